@@ -1,0 +1,323 @@
+// Making and taking back moves on the one position record.
+#pragma once
+
+#include <cstdint>
+
+#include "board/bitboard.h"
+#include "board/tables.h"
+
+// What a make saves for its unmake. A field is written only when the move changes it, and
+// unmake reads it under the same condition.
+struct Move_undo {
+    std::uint8_t saved_taking_passage_yes;
+    std::int32_t saved_taking_passage_x;
+    std::int32_t saved_taking_passage_y;
+    std::uint8_t saved_castling_Q;
+    std::uint8_t saved_castling_K;
+    std::uint8_t saved_castling_q;
+    std::uint8_t saved_castling_k;
+};
+
+inline constexpr std::int32_t piece_value[8] = {0, 100, 400, 400, 600, 1100, 90000, 0};
+
+namespace make_detail {
+
+template <Color C>
+constexpr auto& Saved_king_side(Move_undo& u) {
+    if constexpr (C == White)
+        return u.saved_castling_K;
+    else
+        return u.saved_castling_k;
+}
+template <Color C>
+constexpr auto& Saved_queen_side(Move_undo& u) {
+    if constexpr (C == White)
+        return u.saved_castling_Q;
+    else
+        return u.saved_castling_q;
+}
+
+// The mirror rule's constants and the elementary steps for a move of Us.
+template <Color Us>
+struct Mover {
+    static constexpr Color them = Opponent(Us);
+    static constexpr int sign = Us == White ? 1 : -1;  // sign of a gain in eval
+    static constexpr int up = Us == White ? 8 : -8;
+    static constexpr int queen_rook = Us == White ? sq::a1 : sq::a8;
+    static constexpr int king_rook = Us == White ? sq::h1 : sq::h8;
+    static constexpr int queen_rook_to = Us == White ? sq::d1 : sq::d8;
+    static constexpr int king_rook_to = Us == White ? sq::f1 : sq::f8;
+    static constexpr int their_queen_rook = Us == White ? sq::a8 : sq::a1;
+    static constexpr int their_king_rook = Us == White ? sq::h8 : sq::h1;
+
+    Bitboard& b;
+    std::int32_t (&name)[64] = Names_of<Us>(b);
+    std::int32_t (&other_name)[64] = Names_of<them>(b);
+
+    // Toggles the own piece on s in the colour set and in the set of its code.
+    void Lift(int s) {
+        All_of<Us>(b) ^= coord_mask[s];
+        Pieces_of<Us>(b)[name[s]] ^= coord_mask[s];
+    }
+    void Place(int s) { Lift(s); }
+    // Toggles the enemy piece of the given code on s.
+    void Toggle_other(int s, int code) {
+        All_of<them>(b) ^= coord_mask[s];
+        Pieces_of<them>(b)[code] ^= coord_mask[s];
+    }
+    void Take(int s) { Toggle_other(s, other_name[s]); }
+    void Shift_name(int from, int to) {
+        name[to] = name[from];
+        name[from] = 0;
+    }
+};
+
+inline void Save_and_clear(std::uint8_t& flag, std::uint8_t& saved) {
+    saved = flag;
+    flag = 0;
+}
+
+// Rights lost by moving the king or a rook off its corner.
+template <Color Us>
+inline void Clear_own_rights(Bitboard& b, Move_undo& u, int code, int from) {
+    using M = Mover<Us>;
+    if (code == King) {
+        Save_and_clear(Castling_king_side<Us>(b), Saved_king_side<Us>(u));
+        Save_and_clear(Castling_queen_side<Us>(b), Saved_queen_side<Us>(u));
+    } else if (code == Rook) {
+        if (from == M::queen_rook)
+            Save_and_clear(Castling_queen_side<Us>(b), Saved_queen_side<Us>(u));
+        if (from == M::king_rook) Save_and_clear(Castling_king_side<Us>(b), Saved_king_side<Us>(u));
+    }
+}
+
+template <Color Us>
+inline void Restore_own_rights(Bitboard& b, Move_undo& u, int code, int from) {
+    using M = Mover<Us>;
+    if (code == King) {
+        Castling_king_side<Us>(b) = Saved_king_side<Us>(u);
+        Castling_queen_side<Us>(b) = Saved_queen_side<Us>(u);
+    } else if (code == Rook) {
+        if (from == M::queen_rook) Castling_queen_side<Us>(b) = Saved_queen_side<Us>(u);
+        if (from == M::king_rook) Castling_king_side<Us>(b) = Saved_king_side<Us>(u);
+    }
+}
+
+// Rights the opponent loses when its rook is taken on its corner.
+template <Color Us>
+inline void Clear_their_rights(Bitboard& b, Move_undo& u, int captured, int to) {
+    using M = Mover<Us>;
+    constexpr Color Them = M::them;
+    if (captured != Rook) return;
+    if (to == M::their_queen_rook)
+        Save_and_clear(Castling_queen_side<Them>(b), Saved_queen_side<Them>(u));
+    else if (to == M::their_king_rook)
+        Save_and_clear(Castling_king_side<Them>(b), Saved_king_side<Them>(u));
+}
+
+template <Color Us>
+inline void Restore_their_rights(Bitboard& b, Move_undo& u, int captured, int to) {
+    using M = Mover<Us>;
+    constexpr Color Them = M::them;
+    if (captured != Rook) return;
+    if (to == M::their_queen_rook)
+        Castling_queen_side<Them>(b) = Saved_queen_side<Them>(u);
+    else if (to == M::their_king_rook)
+        Castling_king_side<Them>(b) = Saved_king_side<Them>(u);
+}
+
+}  // namespace make_detail
+
+template <Color Us>
+inline void Make_move(Bitboard& b, const Move_list& list, int index, Move_undo& undo) {
+    using namespace make_detail;
+    using M = Mover<Us>;
+    const Move move = list.moves[index];
+    const int kind = Move_kind_of(move), from = From_coord(move), to = To_coord(move);
+    const int captured = Captured_name(move);
+    M m{b};
+
+    undo.saved_taking_passage_yes = b.taking_passage_yes;
+    b.taking_passage_yes = 0;
+    switch (kind) {
+        case kind_quiet: {
+            m.Lift(from);
+            m.Shift_name(from, to);
+            m.Place(to);
+            const int code = m.name[to];
+            if (code == Pawn && to - from == 2 * M::up) {
+                undo.saved_taking_passage_x = b.taking_passage_x;
+                undo.saved_taking_passage_y = b.taking_passage_y;
+                b.taking_passage_yes = 1;
+                b.taking_passage_x = File_of(from);
+                b.taking_passage_y = Rank_of(from) + (Us == White ? 1 : -1);
+            } else {
+                Clear_own_rights<Us>(b, undo, code, from);
+            }
+            break;
+        }
+        case kind_capture:
+            m.Lift(from);
+            m.Take(to);
+            b.eval += M::sign * piece_value[m.other_name[to]];
+            m.other_name[to] = 0;
+            m.Shift_name(from, to);
+            m.Place(to);
+            Clear_own_rights<Us>(b, undo, m.name[to], from);
+            Clear_their_rights<Us>(b, undo, captured, to);
+            break;
+        case kind_castling_queen:
+        case kind_castling_king: {
+            const int rook_from = kind == kind_castling_queen ? M::queen_rook : M::king_rook;
+            const int rook_to = kind == kind_castling_queen ? M::queen_rook_to : M::king_rook_to;
+            m.Lift(from);
+            m.Shift_name(from, to);
+            m.Lift(rook_from);
+            m.Shift_name(rook_from, rook_to);
+            m.Place(to);
+            m.Place(rook_to);
+            Save_and_clear(Castling_queen_side<Us>(b), Saved_queen_side<Us>(undo));
+            Save_and_clear(Castling_king_side<Us>(b), Saved_king_side<Us>(undo));
+            break;
+        }
+        case kind_taking_passage:
+            m.Lift(from);
+            m.Shift_name(from, to);
+            m.Take(to - M::up);
+            b.eval += M::sign * piece_value[Pawn];
+            m.other_name[to - M::up] = 0;
+            m.Place(to);
+            break;
+        case kind_promotion + Knight:
+        case kind_promotion + Bishop:
+        case kind_promotion + Rook:
+        case kind_promotion + Queen: {
+            const int piece = kind - kind_promotion;
+            m.Lift(from);
+            m.name[to] = piece;
+            m.name[from] = 0;
+            b.eval += M::sign * (piece_value[piece] - piece_value[Pawn]);
+            m.Place(to);
+            break;
+        }
+        case kind_capture_promotion + Knight:
+        case kind_capture_promotion + Bishop:
+        case kind_capture_promotion + Rook:
+        case kind_capture_promotion + Queen: {
+            const int piece = kind - kind_capture_promotion;
+            m.Lift(from);
+            m.Take(to);
+            b.eval +=
+                M::sign * (piece_value[m.other_name[to]] + piece_value[piece] - piece_value[Pawn]);
+            m.name[to] = piece;
+            m.other_name[to] = 0;
+            m.name[from] = 0;
+            m.Place(to);
+            Clear_their_rights<Us>(b, undo, captured, to);
+            break;
+        }
+        default:
+            return;
+    }
+    b.all_piece = b.all_white_piece | b.all_black_piece;
+}
+
+template <Color Us>
+inline void Unmake_move(Bitboard& b, const Move_list& list, int index, Move_undo& undo) {
+    using namespace make_detail;
+    using M = Mover<Us>;
+    const Move move = list.moves[index];
+    const int kind = Move_kind_of(move), from = From_coord(move), to = To_coord(move);
+    const int captured = Captured_name(move);
+    M m{b};
+
+    b.taking_passage_yes = undo.saved_taking_passage_yes;
+    switch (kind) {
+        case kind_quiet: {
+            const int code = m.name[to];
+            if (code == Pawn && to - from == 2 * M::up) {
+                b.taking_passage_x = undo.saved_taking_passage_x;
+                b.taking_passage_y = undo.saved_taking_passage_y;
+            } else {
+                Restore_own_rights<Us>(b, undo, code, from);
+            }
+            m.Lift(to);
+            m.Shift_name(to, from);
+            m.Place(from);
+            break;
+        }
+        case kind_capture:
+            Restore_own_rights<Us>(b, undo, m.name[to], from);
+            Restore_their_rights<Us>(b, undo, captured, to);
+            m.Lift(to);
+            m.Shift_name(to, from);
+            m.other_name[to] = captured;
+            b.eval -= M::sign * piece_value[captured];
+            m.Place(from);
+            m.Toggle_other(to, captured);
+            break;
+        case kind_castling_queen:
+        case kind_castling_king: {
+            const int rook_from = kind == kind_castling_queen ? M::queen_rook : M::king_rook;
+            const int rook_to = kind == kind_castling_queen ? M::queen_rook_to : M::king_rook_to;
+            Castling_queen_side<Us>(b) = Saved_queen_side<Us>(undo);
+            Castling_king_side<Us>(b) = Saved_king_side<Us>(undo);
+            m.Lift(to);
+            m.Shift_name(to, from);
+            m.Lift(rook_to);
+            m.Shift_name(rook_to, rook_from);
+            m.Place(from);
+            m.Place(rook_from);
+            break;
+        }
+        case kind_taking_passage:
+            m.Lift(to);
+            m.name[from] = m.name[to];
+            m.other_name[to - M::up] = captured;
+            m.name[to] = 0;
+            b.eval -= M::sign * piece_value[Pawn];
+            m.Place(from);
+            m.Toggle_other(to - M::up, m.other_name[to - M::up]);
+            break;
+        case kind_promotion + Knight:
+        case kind_promotion + Bishop:
+        case kind_promotion + Rook:
+        case kind_promotion + Queen:
+            m.Lift(to);
+            b.eval += M::sign * (piece_value[Pawn] - piece_value[m.name[to]]);
+            m.name[from] = Pawn;
+            m.name[to] = 0;
+            m.Place(from);
+            break;
+        case kind_capture_promotion + Knight:
+        case kind_capture_promotion + Bishop:
+        case kind_capture_promotion + Rook:
+        case kind_capture_promotion + Queen:
+            Restore_their_rights<Us>(b, undo, captured, to);
+            m.Lift(to);
+            b.eval +=
+                M::sign * (piece_value[Pawn] - piece_value[m.name[to]] - piece_value[captured]);
+            m.name[from] = Pawn;
+            m.name[to] = 0;
+            m.other_name[to] = captured;
+            m.Place(from);
+            m.Toggle_other(to, captured);
+            break;
+        default:
+            return;
+    }
+    b.all_piece = b.all_white_piece | b.all_black_piece;
+}
+
+inline void Make_move_white(Bitboard& b, const Move_list& list, int index, Move_undo& undo) {
+    Make_move<White>(b, list, index, undo);
+}
+inline void Make_move_black(Bitboard& b, const Move_list& list, int index, Move_undo& undo) {
+    Make_move<Black>(b, list, index, undo);
+}
+inline void Unmake_move_white(Bitboard& b, const Move_list& list, int index, Move_undo& undo) {
+    Unmake_move<White>(b, list, index, undo);
+}
+inline void Unmake_move_black(Bitboard& b, const Move_list& list, int index, Move_undo& undo) {
+    Unmake_move<Black>(b, list, index, undo);
+}

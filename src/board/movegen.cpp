@@ -1,0 +1,205 @@
+#include "board/movegen.h"
+
+#include "board/tables.h"
+#include "search/search_state.h"
+
+namespace {
+
+// Appends to a list without ever writing past its capacity: moves beyond it are dropped.
+struct List_writer {
+    Move_list& list;
+    int count;
+
+    void Add(Move move, std::int32_t score) {
+        if (count >= Max_moves) return;
+        list.moves[count] = move;
+        list.scores[count] = score;
+        ++count;
+    }
+};
+
+// The mirror rule's constants for the side to move.
+template <Color Us>
+struct Side {
+    static constexpr Color them = Opponent(Us);
+    static constexpr int up = Us == White ? 8 : -8;
+    static constexpr int promotion_rank = Us == White ? 6 : 1;  // pawns that promote next
+    static constexpr int passage_rank = Us == White ? 4 : 3;    // pawns that may take en passant
+    static constexpr int double_step_rank = Us == White ? 1 : 6;
+    static constexpr Bitmask quiet_pawn_ranks =
+        Us == White ? 0x0000FFFFFFFFFF00ull : 0x00FFFFFFFFFF0000ull;
+    static constexpr int king_home = Us == White ? sq::e1 : sq::e8;
+    static constexpr int b_file = Us == White ? sq::b1 : sq::b8;
+    static constexpr int c_file = Us == White ? sq::c1 : sq::c8;
+    static constexpr int d_file = Us == White ? sq::d1 : sq::d8;
+    static constexpr int f_file = Us == White ? sq::f1 : sq::f8;
+    static constexpr int g_file = Us == White ? sq::g1 : sq::g8;
+    static const Square_table& Pawn_attack() {
+        return Us == White ? white_pawn_attack : black_pawn_attack;
+    }
+};
+
+// Capture of the nearest piece along D, when that piece is an enemy.
+template <Direction D>
+inline void Slider_capture(const Bitboard& b, Bitmask enemy, const std::int32_t (&victims)[64],
+                           int s, int name, List_writer& out) {
+    const Bitmask blockers = Ray_table<D>()[s] & b.all_piece;
+    if (!blockers) return;
+    const int t = Nearest_blocker<D>(blockers);
+    if (enemy & coord_mask[t])
+        out.Add(Make_move_word(victims[t], kind_capture, s, t, name), victims[t] - name);
+}
+
+template <Direction... Ds>
+inline void Slider_captures(const Bitboard& b, Bitmask enemy, const std::int32_t (&victims)[64],
+                            Bitmask pieces, int name, List_writer& out) {
+    for (; pieces; pieces &= pieces - 1) {
+        const int s = Bit_scan_forward(pieces);
+        (Slider_capture<Ds>(b, enemy, victims, s, name, out), ...);
+    }
+}
+
+inline void Step_captures(Bitmask targets, const std::int32_t (&victims)[64], int s, int name,
+                          List_writer& out) {
+    for (; targets; targets &= targets - 1) {
+        const int t = Bit_scan_forward(targets);
+        out.Add(Make_move_word(victims[t], kind_capture, s, t, name), victims[t] - name);
+    }
+}
+
+inline void Quiet_targets(Bitmask targets, int s, int name, List_writer& out) {
+    for (; targets; targets &= targets - 1) {
+        const int t = Bit_scan_forward(targets);
+        out.Add(Make_move_word(0, kind_quiet, s, t, name), history[s][t]);
+    }
+}
+
+// Quiet moves of sliders: direction by direction, each direction in ascending square order.
+template <Direction... Ds>
+inline void Slider_quiets(Bitmask occupied, Bitmask pieces, int name, List_writer& out) {
+    for (; pieces; pieces &= pieces - 1) {
+        const int s = Bit_scan_forward(pieces);
+        (Quiet_targets(Ray_reach<Ds>(s, occupied) & ~occupied, s, name, out), ...);
+    }
+}
+
+// Promotions come in the order queen, rook, bishop, knight; the position command relies on it.
+inline void Promotions(int captured, int base_kind, int s, int t, List_writer& out) {
+    for (int piece = Queen; piece >= Knight; --piece)
+        out.Add(Make_move_word(captured, base_kind + piece, s, t, Pawn),
+                history[s][t] + base_kind + piece);
+}
+
+}  // namespace
+
+template <Color Us>
+void Generate_captures(const Bitboard& b, Move_list& list) {
+    using S = Side<Us>;
+    const Bitmask enemy = All_of<S::them>(b);
+    const auto& victims = Names_of<S::them>(b);
+    const auto& own = Pieces_of<Us>(b);
+    List_writer out{list, 0};
+
+    for (Bitmask pawns = own[Pawn]; pawns; pawns &= pawns - 1) {
+        const int s = Bit_scan_forward(pawns);
+        Bitmask targets = S::Pawn_attack()[s] & enemy;
+        if (Rank_of(s) == S::promotion_rank) {
+            const int t = s + S::up;
+            if (!(b.all_piece & coord_mask[t])) Promotions(0, kind_promotion, s, t, out);
+            for (; targets; targets &= targets - 1) {
+                const int victim = Bit_scan_forward(targets);
+                Promotions(victims[victim], kind_capture_promotion, s, victim, out);
+            }
+        } else {
+            Step_captures(targets, victims, s, Pawn, out);
+        }
+        if (b.taking_passage_yes && Rank_of(s) == S::passage_rank) {
+            const int t = b.taking_passage_x + 8 * b.taking_passage_y;
+            // Towards the h-file first for white, towards the a-file first for black.
+            const bool right = t == s + S::up + 1 && File_of(s) != 7;
+            const bool left = t == s + S::up - 1 && File_of(s) != 0;
+            if (right || left)
+                out.Add(Make_move_word(victims[t - S::up], kind_taking_passage, s, t, Pawn),
+                        history[s][t] + kind_taking_passage);
+        }
+    }
+    for (Bitmask knights = own[Knight]; knights; knights &= knights - 1) {
+        const int s = Bit_scan_forward(knights);
+        Step_captures(knight_attack[s] & enemy, victims, s, Knight, out);
+    }
+    Slider_captures<Up_right, Up_left, Down_left, Down_right>(b, enemy, victims, own[Bishop],
+                                                              Bishop, out);
+    Slider_captures<Up, Left, Down, Right>(b, enemy, victims, own[Rook], Rook, out);
+    Slider_captures<Up, Left, Down, Right, Up_right, Up_left, Down_left, Down_right>(
+        b, enemy, victims, own[Queen], Queen, out);
+    if (own[King]) {
+        const int k = Bit_scan_forward(own[King]);
+        Step_captures(king_attack[k] & enemy, victims, k, King, out);
+    }
+    list.capture_count = out.count;
+    list.move_count = out.count;
+}
+
+void Add_castling(Move_list& list, int king_square, int to, int kind) {
+    List_writer out{list, list.move_count};
+    out.Add(Make_move_word(0, kind, king_square, to, King), history[king_square][to] + kind);
+    list.move_count = out.count;
+}
+
+template <Color Us>
+void Generate_quiet(const Bitboard& b, Move_list& list) {
+    using S = Side<Us>;
+    const auto& own = Pieces_of<Us>(b);
+    const Bitmask occupied = b.all_piece;
+    List_writer out{list, list.move_count};
+
+    if (own[King]) {
+        const int k = Bit_scan_forward(own[King]);
+        Quiet_targets(king_attack[k] & ~occupied, k, King, out);
+        // The rights are trusted as they stand: make and unmake clear them when king or rook
+        // leave home, and position setup keeps only rights that match the pieces.
+        constexpr Bitmask queen_side_path =
+            Bitmask{1} << S::b_file | Bitmask{1} << S::c_file | Bitmask{1} << S::d_file;
+        constexpr Bitmask king_side_path = Bitmask{1} << S::f_file | Bitmask{1} << S::g_file;
+        if (Castling_queen_side<Us>(b) && !(occupied & queen_side_path) &&
+            !Castling_square_attacked<Us>(b, S::c_file) &&
+            !Castling_square_attacked<Us>(b, S::d_file) &&
+            !Castling_square_attacked<Us>(b, S::king_home)) {
+            list.move_count = out.count;
+            Add_castling(list, k, S::c_file, kind_castling_queen);
+            out.count = list.move_count;
+        }
+        if (Castling_king_side<Us>(b) && !(occupied & king_side_path) &&
+            !Castling_square_attacked<Us>(b, S::king_home) &&
+            !Castling_square_attacked<Us>(b, S::f_file) &&
+            !Castling_square_attacked<Us>(b, S::g_file)) {
+            list.move_count = out.count;
+            Add_castling(list, k, S::g_file, kind_castling_king);
+            out.count = list.move_count;
+        }
+    }
+    Slider_quiets<Up, Left, Down, Right, Up_right, Up_left, Down_left, Down_right>(
+        occupied, own[Queen], Queen, out);
+    Slider_quiets<Up, Left, Down, Right>(occupied, own[Rook], Rook, out);
+    Slider_quiets<Up_right, Up_left, Down_left, Down_right>(occupied, own[Bishop], Bishop, out);
+    for (Bitmask knights = own[Knight]; knights; knights &= knights - 1) {
+        const int s = Bit_scan_forward(knights);
+        Quiet_targets(knight_attack[s] & ~occupied, s, Knight, out);
+    }
+    for (Bitmask pawns = own[Pawn] & S::quiet_pawn_ranks; pawns; pawns &= pawns - 1) {
+        const int s = Bit_scan_forward(pawns);
+        const int single = s + S::up;
+        if (occupied & coord_mask[single]) continue;
+        Bitmask targets = coord_mask[single];
+        if (Rank_of(s) == S::double_step_rank && !(occupied & coord_mask[single + S::up]))
+            targets |= coord_mask[single + S::up];
+        // Ascending squares: a black pawn's double step comes before its single step.
+        Quiet_targets(targets, s, Pawn, out);
+    }
+    list.move_count = out.count;
+}
+
+template void Generate_captures<White>(const Bitboard&, Move_list&);
+template void Generate_captures<Black>(const Bitboard&, Move_list&);
+template void Generate_quiet<White>(const Bitboard&, Move_list&);
+template void Generate_quiet<Black>(const Bitboard&, Move_list&);

@@ -1,0 +1,63 @@
+#include "search/hash_table.h"
+
+#include <cstdlib>
+
+#include "search/search_state.h"
+#include "uci/output.h"
+
+Hash_entry* hash_table = nullptr;
+std::uint32_t hash_mask = 0;
+std::int32_t hash_megabytes = Hash_default_megabytes;
+
+std::uint32_t Hash_entry_count(std::int32_t megabytes) {
+    const std::int64_t fit = static_cast<std::int64_t>(megabytes) * 32768;
+    std::uint32_t count = 1;
+    while (count <= 0x40000000u && static_cast<std::int64_t>(count) * 2 <= fit)
+        count *= 2;
+    return count;
+}
+
+void Hash_alloc() {
+    const std::uint32_t count = Hash_entry_count(hash_megabytes);
+    hash_table = static_cast<Hash_entry*>(std::calloc(count, sizeof(Hash_entry)));
+    if (!hash_table) {
+        // "No memory", in the Windows-1251 code page.
+        Write_output("\xEF\xE0\xEC\xFF\xF2\xE8 \xED\xE5\xF2 \n");
+        std::exit(1);
+    }
+    hash_mask = count - 1;
+}
+
+void Hash_release() {
+    std::free(hash_table);
+    hash_table = nullptr;
+    hash_mask = 0;
+}
+
+void Hash_resize() {
+    Hash_release();
+    Hash_alloc();
+}
+
+void Hash_clear() {
+    if (!hash_table) return;
+    for (std::uint32_t i = 0; i <= hash_mask; ++i)
+        hash_table[i].key = Hash_empty_key;
+}
+
+void Hash_store(const Move_list& list, int index, std::uint64_t key, int bound, int ply,
+                int depth) {
+    Hash_entry& slot = Hash_slot(key);
+    // Exact results and deeper remaining depths are kept.
+    if (slot.key != Hash_empty_key && (bound > slot.bound || depth - ply < slot.depth - slot.ply))
+        return;
+    slot.key = key;
+    slot.move = static_cast<std::int32_t>(list.moves[index]);
+    slot.bound = bound;
+    slot.ply = ply;
+    slot.depth = depth;
+}
+
+bool Hash_move_to_front(Move_list& list, std::uint64_t key) {
+    return Move_to_front(list, static_cast<Move>(Hash_slot(key).move));
+}

@@ -1,0 +1,46 @@
+// The transposition table: remembers the best or refuting move of positions met in the search,
+// to try it first when the position comes back. No score is ever read back from it.
+#pragma once
+
+#include <cstdint>
+
+#include "board/bitboard.h"
+
+enum Bound : std::int32_t { bound_exact = 1, bound_upper = 2, bound_lower = 3 };
+
+struct alignas(32) Hash_entry {
+    std::uint64_t key;  // all bits set: empty
+    std::int32_t move;
+    std::int32_t bound;
+    std::int32_t ply;
+    std::int32_t depth;
+};
+
+constexpr std::uint64_t Hash_empty_key = ~std::uint64_t{0};
+constexpr std::int32_t Hash_default_megabytes = 32;
+constexpr std::int32_t Hash_min_megabytes = 1;
+constexpr std::int32_t Hash_max_megabytes = 1024;
+
+extern Hash_entry* hash_table;  // null until the first table is built
+extern std::uint32_t hash_mask;
+extern std::int32_t hash_megabytes;
+
+// Entries for a size in megabytes: the largest power of two not above megabytes * 32768.
+std::uint32_t Hash_entry_count(std::int32_t megabytes);
+
+void Hash_alloc();
+void Hash_resize();
+void Hash_clear();
+void Hash_release();
+
+inline Hash_entry& Hash_slot(std::uint64_t key) {
+    return hash_table[static_cast<std::uint32_t>(key) & hash_mask];
+}
+// The slot holds this very position.
+inline bool Hash_probe(std::uint64_t key) {
+    return hash_table && Hash_slot(key).key == key;
+}
+
+void Hash_store(const Move_list& list, int index, std::uint64_t key, int bound, int ply, int depth);
+// Brings the stored move of the key's slot to the front of the list; true when it was there.
+bool Hash_move_to_front(Move_list& list, std::uint64_t key);

@@ -1,0 +1,51 @@
+// The state the search driver and the searching routines share: the control record, the best
+// root move, the history and killer tables, the path of the line being searched and the
+// principal variation, with the routines that order moves and hand lines upwards.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "board/bitboard.h"
+
+// Room for every ply a search line can reach: a null move from ply 98 lands on ply 102.
+constexpr int Max_ply = 128;
+// Interior and quiescence nodes at this ply or deeper end their line.
+constexpr int Ply_limit = 99;
+
+constexpr std::size_t Line_capacity = 65536;
+
+struct Search_state {
+    std::int32_t poll_count;
+    std::int32_t iteration_depth;
+    bool stop_search;
+    std::int64_t node_count;
+    char search_line[Line_capacity];
+};
+
+struct PV_record {
+    Move moves[Max_ply];
+    std::int32_t score_move;
+    std::int32_t length;
+};
+
+extern Search_state search_state;
+extern std::int32_t best_from;
+extern std::int32_t best_to;
+extern std::int32_t history[64][64];
+extern Move killer_1[Max_ply];
+extern Move killer_2[Max_ply];
+extern Move path_move[Max_ply];
+extern std::uint64_t path_key[Max_ply];
+extern PV_record best_line;
+
+void History_add(Move move);
+void Sort_captures(Move_list& list);
+void Sort_moves(Move_list& list);
+// Brings the first entry equal to move to the front; true when there was one.
+bool Move_to_front(Move_list& list, Move move);
+void Killers_to_front(Move_list& list, int position, int ply);
+void PV_save(PV_record& record);
+void PV_from_path(int ply, int score);
+// Copies a node's own line into best_line.
+void PV_publish(const PV_record& record);

@@ -1,0 +1,142 @@
+#include "uci/input.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <poll.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+constexpr std::size_t Max_line = Line_capacity - 1;
+
+// Room for the longest line with its carriage return and line feed.
+char buffer[2 * Line_capacity];
+std::size_t buffered_begin = 0;
+std::size_t buffered_end = 0;
+bool ended = false;
+
+// Reads more bytes behind those buffered; false at the end of input or on an error.
+bool Fill() {
+    if (buffered_begin > 0) {
+        std::memmove(buffer, buffer + buffered_begin, buffered_end - buffered_begin);
+        buffered_end -= buffered_begin;
+        buffered_begin = 0;
+    }
+#ifdef _WIN32
+    DWORD got = 0;
+    if (!ReadFile(GetStdHandle(STD_INPUT_HANDLE), buffer + buffered_end,
+                  static_cast<DWORD>(sizeof buffer - buffered_end), &got, nullptr) ||
+        got == 0)
+        return false;
+    buffered_end += got;
+    return true;
+#else
+    for (;;) {
+        const ssize_t got = read(0, buffer + buffered_end, sizeof buffer - buffered_end);
+        if (got > 0) {
+            buffered_end += static_cast<std::size_t>(got);
+            return true;
+        }
+        if (got < 0 && errno == EINTR) continue;
+        return false;
+    }
+#endif
+}
+
+// Copies one line of the buffer, up to a NUL byte, and drops a carriage return at its buffered_end.
+bool Take_line(char (&line)[Line_capacity], std::size_t length, std::size_t consumed) {
+    if (length > 0 && buffer[buffered_begin + length - 1] == '\r') --length;
+    if (length > Max_line) {
+        ended = true;
+        return false;
+    }
+    const void* nul = std::memchr(buffer + buffered_begin, '\0', length);
+    if (nul)
+        length =
+            static_cast<std::size_t>(static_cast<const char*>(nul) - (buffer + buffered_begin));
+    std::memcpy(line, buffer + buffered_begin, length);
+    line[length] = '\0';
+    buffered_begin += consumed;
+    return true;
+}
+
+#ifdef _WIN32
+// Bytes or console events waiting on the input handle.
+unsigned Handle_waiting() {
+    static bool initialised = false;
+    static bool pipe = false;
+    static HANDLE handle;
+    if (!initialised) {
+        initialised = true;
+        handle = GetStdHandle(STD_INPUT_HANDLE);
+        DWORD mode;
+        pipe = !GetConsoleMode(handle, &mode);
+        if (!pipe) {
+            SetConsoleMode(handle, mode & ~(ENABLE_WINDOW_INPUT | ENABLE_MOUSE_INPUT));
+            FlushConsoleInputBuffer(handle);
+        }
+    }
+    DWORD count = 0;
+    if (pipe) {
+        if (!PeekNamedPipe(handle, nullptr, 0, nullptr, &count, nullptr)) return 1;
+        return static_cast<unsigned>(count);
+    }
+    GetNumberOfConsoleInputEvents(handle, &count);
+    return count <= 1 ? 0 : static_cast<unsigned>(count);
+}
+#else
+unsigned Handle_waiting() {
+    pollfd input{0, POLLIN, 0};
+    return poll(&input, 1, 0) > 0 ? 1u : 0u;
+}
+#endif
+
+}  // namespace
+
+bool Read_line(char (&line)[Line_capacity]) {
+    if (ended) return false;
+    std::size_t scanned = 0;
+    for (;;) {
+        const char* start = buffer + buffered_begin;
+        const void* feed =
+            std::memchr(start + scanned, '\n', buffered_end - buffered_begin - scanned);
+        if (feed) {
+            const std::size_t length =
+                static_cast<std::size_t>(static_cast<const char*>(feed) - start);
+            return Take_line(line, length, length + 1);
+        }
+        scanned = buffered_end - buffered_begin;
+        if (scanned > Max_line + 1) {  // too long even without a carriage return
+            ended = true;
+            return false;
+        }
+        if (!Fill()) {
+            ended = true;
+            if (scanned == 0) return false;
+            // The last line, without a line feed.
+            const bool taken = Take_line(line, scanned, scanned);
+            ended = true;
+            return taken;
+        }
+    }
+}
+
+unsigned Input_available() {
+    if (ended) return 0;
+    return static_cast<unsigned>(buffered_end - buffered_begin) + Handle_waiting();
+}
+
+bool Input_ended() {
+    return ended;
+}
+
+void Streams_init() {
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    std::setvbuf(stdin, nullptr, _IONBF, 0);
+}

@@ -1,0 +1,22 @@
+// Standard input, read line by line through the engine's own buffer. The readiness test sees
+// the bytes in that buffer as well as those still in the pipe, so no waiting line is missed.
+#pragma once
+
+#include <cstddef>
+
+#include "search/search_state.h"
+
+// Reads the next line into `line` without its line feed (a carriage return before the line
+// feed is dropped too; the text ends at a NUL byte). A last line without a line feed is still a
+// line. Returns false once input has ended: end of file, a read error, or a line longer than
+// 65,535 characters. Blocks until a whole line is there.
+bool Read_line(char (&line)[Line_capacity]);
+
+// Non-zero when input is waiting: bytes already buffered plus a zero-timeout look at the
+// descriptor. Zero once input has ended.
+unsigned Input_available();
+
+bool Input_ended();
+
+// Prepares the streams: unbuffered standard output, raw standard input.
+void Streams_init();

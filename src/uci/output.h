@@ -1,0 +1,30 @@
+// The engine's output: every line is assembled in a fixed buffer and written to standard
+// output in one piece, so a search writes without allocating.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "board/bitboard.h"
+
+struct Output_text {
+    char data[4096];
+    std::size_t length;
+};
+
+// Drops text that would not fit.
+void Append(Output_text& text, std::string_view part);
+void Append_number(Output_text& text, std::int64_t value);
+// File letter and rank digit.
+void Append_square(Output_text& text, int square);
+// Origin, destination and, for promotions, the letter of the new piece.
+void Append_move(Output_text& text, Move move);
+char Promotion_letter(int piece);
+
+// Writes the text to standard output at once and empties it.
+void Write_output(Output_text& text);
+void Write_output(std::string_view part);
+
+// Set by tools that run searches without showing their lines.
+extern bool output_muted;

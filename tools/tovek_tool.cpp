@@ -1,0 +1,56 @@
+// tovek-tool: a developer's companion to the engine (perft counts, evaluation, benchmarks).
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+
+#include "board/zobrist.h"
+#include "tool_commands.h"
+#include "uci/fen_parse.h"
+
+namespace {
+
+constexpr const char* Usage =
+    "usage: tovek-tool <command> [arguments]\n"
+    "  perft \"<FEN>\" <depth>    count the legal move paths to depth (FEN may be startpos)\n"
+    "  divide \"<FEN>\" <depth>   the count below each legal root move\n";
+
+struct Tool_command {
+    const char* name;
+    int (*run)(const Tool_arguments&);
+};
+
+constexpr Tool_command Commands[] = {
+    {"perft", Perft_command},
+    {"divide", Divide_command},
+};
+
+}  // namespace
+
+void Tool_position(Bitboard& b, const std::string& fen) {
+    b = Bitboard{};
+    if (fen == "startpos")
+        Fen_parse(b, Start_position_text);
+    else
+        Fen_parse(b, "fen " + fen);
+}
+
+bool Tool_number(const std::string& text, int limit, int& value) {
+    const char* last = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), last, value);
+    return result.ec == std::errc{} && result.ptr == last && value >= 0 && value <= limit;
+}
+
+int main(int argc, char** argv) {
+    Zobrist_init();
+    if (argc >= 2) {
+        const Tool_arguments arguments(argv + 2, argv + argc);
+        for (const Tool_command& command : Commands) {
+            if (std::strcmp(argv[1], command.name) != 0) continue;
+            const int status = command.run(arguments);
+            if (status == Usage_status) std::fputs(Usage, stderr);
+            return status;
+        }
+    }
+    std::fputs(Usage, stderr);
+    return Usage_status;
+}
