@@ -26,5 +26,8 @@ char Promotion_letter(int piece);
 void Write_output(Output_text& text);
 void Write_output(std::string_view part);
 
+// The answer to "isready", in the command loop and during a search alike.
+inline constexpr std::string_view Readyok_text = "readyok \n\n";
+
 // Set by tools that run searches without showing their lines.
 extern bool output_muted;
