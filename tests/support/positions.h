@@ -1,0 +1,33 @@
+// Positions for tests: set up from FEN, written back as FEN, and reached by random legal play.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "board/bitboard.h"
+
+// The position of a FEN text (board, side, castling, en passant), key and material not set.
+Bitboard Position_from_fen(const std::string& fen);
+
+// The FEN of a position: board, side, castling rights, en-passant square, "0 1".
+std::string Fen_of(const Bitboard& b);
+
+// Legal moves of the side to move, in generation order.
+std::vector<Move> Legal_moves(Bitboard& b);
+
+// Plays the move (one of Legal_moves) on the record and hands the move to the other side.
+void Play(Bitboard& b, Move move);
+
+// UCI text of a move: e2e4, e7e8q.
+std::string Move_text(Move move);
+
+// `count` positions reached by random legal play from the given FENs (taken in turn), each
+// after 0 to max_plies moves; the same seed always gives the same positions. Games that end
+// early (mate, stalemate) stop where they end.
+std::vector<std::string> Random_fens(std::uint32_t seed, int count, int max_plies,
+                                     const std::vector<std::string>& starts);
+
+extern const char* const Start_fen;
+// The six published perft positions (start position first).
+extern const std::vector<std::string> Perft_fens;
