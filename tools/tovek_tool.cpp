@@ -12,7 +12,8 @@ namespace {
 constexpr const char* Usage =
     "usage: tovek-tool <command> [arguments]\n"
     "  perft \"<FEN>\" <depth>    count the legal move paths to depth (FEN may be startpos)\n"
-    "  divide \"<FEN>\" <depth>   the count below each legal root move\n";
+    "  divide \"<FEN>\" <depth>   the count below each legal root move\n"
+    "  bench [depth]            search a fixed set of positions; nodes and speed\n";
 
 struct Tool_command {
     const char* name;
@@ -22,6 +23,7 @@ struct Tool_command {
 constexpr Tool_command Commands[] = {
     {"perft", Perft_command},
     {"divide", Divide_command},
+    {"bench", Bench_command},
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <utility>
 
 Search_state search_state;
+bool stop_at_end_of_input;
 std::int32_t best_from;
 std::int32_t best_to;
 std::int32_t history[64][64];
