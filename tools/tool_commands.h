@@ -18,3 +18,5 @@ bool Tool_number(const std::string& text, int limit, int& value);
 
 int Perft_command(const Tool_arguments& arguments);
 int Divide_command(const Tool_arguments& arguments);
+int Eval_command(const Tool_arguments& arguments);
+int Eval_bench_command(const Tool_arguments& arguments);

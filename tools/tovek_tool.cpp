@@ -12,7 +12,9 @@ namespace {
 constexpr const char* Usage =
     "usage: tovek-tool <command> [arguments]\n"
     "  perft \"<FEN>\" <depth>    count the legal move paths to depth (FEN may be startpos)\n"
-    "  divide \"<FEN>\" <depth>   the count below each legal root move\n";
+    "  divide \"<FEN>\" <depth>   the count below each legal root move\n"
+    "  eval \"<FEN>\"             material, positional score and total, white's view\n"
+    "  eval-bench [calls]       average time of one static evaluation\n";
 
 struct Tool_command {
     const char* name;
@@ -22,6 +24,8 @@ struct Tool_command {
 constexpr Tool_command Commands[] = {
     {"perft", Perft_command},
     {"divide", Divide_command},
+    {"eval", Eval_command},
+    {"eval-bench", Eval_bench_command},
 };
 
 }  // namespace
