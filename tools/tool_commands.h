@@ -18,4 +18,6 @@ bool Tool_number(const std::string& text, int limit, int& value);
 
 int Perft_command(const Tool_arguments& arguments);
 int Divide_command(const Tool_arguments& arguments);
+int Eval_command(const Tool_arguments& arguments);
+int Eval_bench_command(const Tool_arguments& arguments);
 int Bench_command(const Tool_arguments& arguments);

@@ -1,0 +1,185 @@
+#include "eval/evaluate.h"
+
+#include "board/make_move.h"
+#include "board/tables.h"
+#include "eval/eval_tables.h"
+
+namespace {
+
+// The squares one rank ahead of a king on its own and the neighbouring files. Squares that
+// would lie beyond an edge of the board are left out, so a king on the a- or h-file or on the
+// far rank is never charged for squares on the other side of the board.
+constexpr Square_table Shelter(int ahead) {
+    Square_table t{};
+    for (int s = 0; s < 64; ++s) {
+        const int rank = Rank_of(s) + ahead;
+        if (rank < 0 || rank > 7) continue;
+        for (int file = File_of(s) - 1; file <= File_of(s) + 1; ++file)
+            if (file >= 0 && file <= 7) t[s] |= Bitmask{1} << (rank * 8 + file);
+    }
+    return t;
+}
+
+constexpr Square_table white_king_shelter = Shelter(1);
+constexpr Square_table black_king_shelter = Shelter(-1);
+
+// What differs between the colours; the rest of each side's terms is written once.
+template <Color Us>
+struct Side {
+    static constexpr Color them = Opponent(Us);
+    static constexpr const Square_table& shelter =
+        Us == White ? white_king_shelter : black_king_shelter;
+    static constexpr const Square_table& ahead = Us == White ? ray_up : ray_down;
+    static constexpr int castled_king_side = Us == White ? sq::g1 : sq::g8;
+    static constexpr int castled_king_rook = Us == White ? sq::f1 : sq::f8;
+    static constexpr int castled_queen_side = Us == White ? sq::c1 : sq::c8;
+    static constexpr int castled_queen_rook = Us == White ? sq::d1 : sq::d8;
+
+    // Index into pawn_end_coord_bonus: the table counts ranks from white's side.
+    static constexpr int Pawn_end_index(int s) { return Us == White ? 63 - s : s; }
+};
+
+template <Color Us>
+int Non_pawn_material(const Bitboard& b) {
+    const auto& pieces = Pieces_of<Us>(b);
+    int material = 0;
+    for (int code = Knight; code <= Queen; ++code)
+        material += non_pawn_value[code] * Bit_count(pieces[code]);
+    return material;
+}
+
+// The king on `king`: centralisation in the ending; in the middle game a charge for each
+// square in front of it without an own piece, and a bonus for a castled king beside its rook.
+template <Color Us>
+int King_term(const Bitboard& b, int king, bool ending) {
+    using S = Side<Us>;
+    if (ending) return king_end_coord_bonus[king];
+    int score = -20 * Bit_count(S::shelter[king] & ~All_of<Us>(b));
+    const Bitmask rooks = Pieces_of<Us>(b)[Rook];
+    if ((king == S::castled_king_side && (rooks & coord_mask[S::castled_king_rook])) ||
+        (king == S::castled_queen_side && (rooks & coord_mask[S::castled_queen_rook])))
+        score += 30;
+    return score;
+}
+
+// Mobility and knight placement of Us's pieces; raises `counter` for each piece that reaches
+// a square next to the enemy king.
+template <Color Us>
+int Piece_terms(const Bitboard& b, int enemy_king, int& counter) {
+    const auto& pieces = Pieces_of<Us>(b);
+    int score = 0;
+    for (Bitmask set = pieces[Queen]; set; set &= set - 1)
+        score += Queen_mobility(b, Bit_scan_forward(set), enemy_king, counter);
+    for (Bitmask set = pieces[Rook]; set; set &= set - 1)
+        score += Rook_mobility(b, Bit_scan_forward(set), enemy_king, counter);
+    for (Bitmask set = pieces[Bishop]; set; set &= set - 1)
+        score += Bishop_mobility(b, Bit_scan_forward(set), enemy_king, counter);
+    const Bitmask king_zone = king_attack[enemy_king];
+    for (Bitmask set = pieces[Knight]; set; set &= set - 1) {
+        const int s = Bit_scan_forward(set);
+        const Bitmask reached = knight_attack[s];
+        if (reached & king_zone) ++counter;
+        score += knight_coord_bonus[s] + Bit_count(reached);
+    }
+    return score;
+}
+
+// Pawn placement, passed pawns in the ending, and doubled pawns.
+template <Color Us>
+int Pawn_terms(const Bitboard& b, bool ending) {
+    using S = Side<Us>;
+    const Bitmask their_pawns = Pieces_of<S::them>(b)[Pawn];
+    int on_file[8] = {};
+    int score = 0;
+    for (Bitmask set = Pieces_of<Us>(b)[Pawn]; set; set &= set - 1) {
+        const int s = Bit_scan_forward(set);
+        const int file = File_of(s);
+        if (!ending) {
+            score += pawn_coord_bonus[63 - s];
+        } else {
+            score += pawn_end_coord_bonus[S::Pawn_end_index(s)];
+            // Free on its own file, then on each neighbouring file; free on all three is a
+            // passed pawn.
+            if (!(S::ahead[s] & their_pawns)) {
+                score += 5;
+                int free_sides = 0;
+                if (file != 7 && !(S::ahead[s + 1] & their_pawns)) {
+                    score += 5;
+                    free_sides = 1;
+                }
+                if (file != 0 && !(S::ahead[s - 1] & their_pawns)) {
+                    score += 5;
+                    ++free_sides;
+                }
+                if (free_sides == 2) score += 35;
+            }
+        }
+        ++on_file[file];
+    }
+    for (const int count : on_file)
+        if (count > 1) score -= 20;
+    return score;
+}
+
+template <Color Us>
+int King_square(const Bitboard& b) {
+    const Bitmask king = Pieces_of<Us>(b)[King];
+    return king ? Bit_scan_forward(king) : 0;
+}
+
+}  // namespace
+
+std::int32_t Material_balance(const Bitboard& b) {
+    std::int32_t balance = 0;
+    if (b.white_piece[King]) balance += piece_value[King];
+    if (b.black_piece[King]) balance -= piece_value[King];
+    for (int code = Pawn; code <= Queen; ++code)
+        balance +=
+            piece_value[code] * (Bit_count(b.white_piece[code]) - Bit_count(b.black_piece[code]));
+    return balance;
+}
+
+int Queen_mobility(const Bitboard& b, int square, int enemy_king, int& counter) {
+    const Bitmask reached =
+        Ray_reach<Up>(square, b.all_piece) | Ray_reach<Left>(square, b.all_piece) |
+        Ray_reach<Down>(square, b.all_piece) | Ray_reach<Right>(square, b.all_piece) |
+        Ray_reach<Up_right>(square, b.all_piece) | Ray_reach<Up_left>(square, b.all_piece) |
+        Ray_reach<Down_left>(square, b.all_piece) | Ray_reach<Down_right>(square, b.all_piece);
+    if (reached & king_attack[enemy_king]) ++counter;
+    return Bit_count(reached);
+}
+
+// Only the file counts: a rook's moves along its rank are not scored.
+int Rook_mobility(const Bitboard& b, int square, int enemy_king, int& counter) {
+    const Bitmask reached =
+        Ray_reach<Up>(square, b.all_piece) | Ray_reach<Down>(square, b.all_piece);
+    if (reached & king_attack[enemy_king]) ++counter;
+    return Bit_count(reached);
+}
+
+int Bishop_mobility(const Bitboard& b, int square, int enemy_king, int& counter) {
+    const Bitmask reached =
+        Ray_reach<Up_right>(square, b.all_piece) | Ray_reach<Up_left>(square, b.all_piece) |
+        Ray_reach<Down_left>(square, b.all_piece) | Ray_reach<Down_right>(square, b.all_piece);
+    if (reached & king_attack[enemy_king]) ++counter;
+    return Bit_count(reached);
+}
+
+std::int32_t Evaluate(const Bitboard& b) {
+    const bool white_ending = Non_pawn_material<Black>(b) <= ending_material;
+    const bool black_ending = Non_pawn_material<White>(b) <= ending_material;
+    // A missing king is taken to stand on a1 for the attack counts.
+    const int white_king = King_square<White>(b);
+    const int black_king = King_square<Black>(b);
+
+    int score = 0;
+    if (b.white_piece[King]) score += King_term<White>(b, white_king, white_ending);
+    if (b.black_piece[King]) score -= King_term<Black>(b, black_king, black_ending);
+
+    int white_counter = 0, black_counter = 0;
+    score += Piece_terms<White>(b, black_king, white_counter);
+    score += Pawn_terms<White>(b, white_ending);
+    score -= Piece_terms<Black>(b, white_king, black_counter);
+    score -= Pawn_terms<Black>(b, black_ending);
+    return score + 3 * (white_counter - black_counter);
+}
