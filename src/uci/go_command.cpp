@@ -2,7 +2,6 @@
 
 #include <cstddef>
 
-#include "search/deepening.h"
 #include "uci/decimal.h"
 #include "uci/game_history.h"
 
@@ -25,7 +24,9 @@ struct Token_reader {
     }
 };
 
-Go_parameters Parse_go(std::string_view line) {
+}  // namespace
+
+Go_parameters Go_parse(std::string_view line) {
     Go_parameters go;
     Token_reader tokens{line};
     std::string_view token, value;
@@ -55,10 +56,8 @@ Go_parameters Parse_go(std::string_view line) {
     return go;
 }
 
-}  // namespace
-
 void Go_command(std::string_view line, Bitboard& b, std::string_view moves_text,
                 std::int64_t& node_start) {
-    const Go_parameters go = Parse_go(line);
+    const Go_parameters go = Go_parse(line);
     Deepening(b, go, Game_history_decode(moves_text), node_start);
 }
