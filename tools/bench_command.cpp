@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int Default_bench_depth = 7;
+constexpr int Default_bench_depth = 8;
 constexpr int Max_bench_depth = 50;
 
 // Openings, middlegames, endgames and tactical positions.
