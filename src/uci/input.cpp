@@ -49,7 +49,7 @@ bool Fill() {
 #endif
 }
 
-// Copies one line of the buffer, up to a NUL byte, and drops a carriage return at its buffered_end.
+// Copies one line of the buffer, up to a NUL byte, and drops a carriage return at its end.
 bool Take_line(char (&line)[Line_capacity], std::size_t length, std::size_t consumed) {
     if (length > 0 && buffer[buffered_begin + length - 1] == '\r') --length;
     if (length > Max_line) {
