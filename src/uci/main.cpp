@@ -1,11 +1,13 @@
+// The engine's entry point: prepare the streams and the key tables, then run one command per
+// input line until input ends.
 #include "board/zobrist.h"
 #include "uci/input.h"
+#include "uci/uci_command.h"
 
 int main() {
     Streams_init();
     Zobrist_init();
-    static char line[Line_capacity];
-    while (Read_line(line)) {
-    }
+    while (Read_line(command_line))
+        Uci_command(command_line, bitboard, moves_text, node_start);
     return 0;
 }
