@@ -9,3 +9,24 @@ echo "== Release build (warnings are errors) and the test suite"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVEK_WERROR=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+# The front end reads whatever a GUI sends: its tests, the fuzzed position lines among them, run
+# again with AddressSanitizer and UndefinedBehaviorSanitizer.
+echo "== Sanitizer build and the front-end tests"
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVEK_WERROR=ON \
+    -DTOVEK_SANITIZE=ON
+cmake --build build-sanitize -j "$jobs"
+front_end_tests='^(Protocol|Position_command|Position_fuzz|Text_move_make|Moves_text_copy'
+front_end_tests+='|Game_history_decode|Decimal_value|Hash_option_value|Uci_command_test'
+front_end_tests+='|Input_available|Hash_table|Hash_entry_count)\.'
+ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -R "$front_end_tests"
+
+# The Windows input code sits behind the platform switch; it must at least compile.
+echo "== Windows cross-build (MinGW-w64)"
+if command -v x86_64-w64-mingw32-g++ >/dev/null; then
+    cmake -S . -B build-mingw -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVEK_WERROR=ON \
+        -DTOVEK_TESTS=OFF -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
+    cmake --build build-mingw -j "$jobs"
+else
+    echo "x86_64-w64-mingw32-g++ is not installed (Debian: g++-mingw-w64-x86-64): stage skipped"
+fi

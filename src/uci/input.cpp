@@ -29,9 +29,11 @@ bool Fill() {
         buffered_begin = 0;
     }
 #ifdef _WIN32
+    // Older consoles refuse reads into very large buffers; the line reader asks again anyway.
+    const std::size_t room = sizeof buffer - buffered_end;
+    const DWORD wanted = static_cast<DWORD>(room < 16384 ? room : 16384);
     DWORD got = 0;
-    if (!ReadFile(GetStdHandle(STD_INPUT_HANDLE), buffer + buffered_end,
-                  static_cast<DWORD>(sizeof buffer - buffered_end), &got, nullptr) ||
+    if (!ReadFile(GetStdHandle(STD_INPUT_HANDLE), buffer + buffered_end, wanted, &got, nullptr) ||
         got == 0)
         return false;
     buffered_end += got;
@@ -49,7 +51,7 @@ bool Fill() {
 #endif
 }
 
-// Copies one line of the buffer, up to a NUL byte, and drops a carriage return at its buffered_end.
+// Copies one line of the buffer, up to a NUL byte, and drops a carriage return at its end.
 bool Take_line(char (&line)[Line_capacity], std::size_t length, std::size_t consumed) {
     if (length > 0 && buffer[buffered_begin + length - 1] == '\r') --length;
     if (length > Max_line) {
