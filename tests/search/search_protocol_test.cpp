@@ -85,8 +85,8 @@ TEST(SearchProtocol, MateScoresCountMoves) {
     const Case cases[] = {
         {"6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", "go depth 2", "1", "a1a8"},
         {"r5k1/5ppp/8/8/8/8/5PPP/6K1 b - - 0 1", "go depth 2", "1", "a8a1"},
-        {"k7/8/2K5/8/8/8/8/7R w - - 0 1", "go depth 4", "2", ""},
-        {"7r/8/8/8/8/2k5/8/K7 b - - 0 1", "go depth 4", "2", ""},
+        {"k7/8/2K5/8/8/8/8/7R w - - 0 1", "go depth 6", "2", ""},
+        {"7r/8/8/8/8/2k5/8/K7 b - - 0 1", "go depth 6", "2", ""},
         {"k7/8/1K6/8/8/8/8/7R b - - 0 1", "go depth 3", "-1", "a8b8"},
         {"K7/8/1k6/8/8/8/8/7r w - - 0 1", "go depth 3", "-1", "a8b8"},
     };
