@@ -20,3 +20,4 @@ int Perft_command(const Tool_arguments& arguments);
 int Divide_command(const Tool_arguments& arguments);
 int Eval_command(const Tool_arguments& arguments);
 int Eval_bench_command(const Tool_arguments& arguments);
+int Bench_command(const Tool_arguments& arguments);

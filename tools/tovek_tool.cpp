@@ -14,7 +14,8 @@ constexpr const char* Usage =
     "  perft \"<FEN>\" <depth>    count the legal move paths to depth (FEN may be startpos)\n"
     "  divide \"<FEN>\" <depth>   the count below each legal root move\n"
     "  eval \"<FEN>\"             material, positional score and total, white's view\n"
-    "  eval-bench [calls]       average time of one static evaluation\n";
+    "  eval-bench [calls]       average time of one static evaluation\n"
+    "  bench [depth]            search a fixed set of positions; nodes and speed\n";
 
 struct Tool_command {
     const char* name;
@@ -22,10 +23,8 @@ struct Tool_command {
 };
 
 constexpr Tool_command Commands[] = {
-    {"perft", Perft_command},
-    {"divide", Divide_command},
-    {"eval", Eval_command},
-    {"eval-bench", Eval_bench_command},
+    {"perft", Perft_command},           {"divide", Divide_command}, {"eval", Eval_command},
+    {"eval-bench", Eval_bench_command}, {"bench", Bench_command},
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <utility>
 
 Search_state search_state;
+bool stop_at_end_of_input;
 std::int32_t best_from;
 std::int32_t best_to;
 std::int32_t history[64][64];
@@ -24,18 +25,25 @@ void History_add(Move move) {
 
 namespace {
 
-void Swap_entries(Move_list& list, int i, int j) {
-    std::swap(list.moves[i], list.moves[j]);
-    std::swap(list.scores[i], list.scores[j]);
-}
-
 // Exchange sort of [begin, end) by score, highest first. The order it leaves among equal
 // scores is part of the engine's behaviour, so no other sort may replace it.
 void Exchange_sort(Move_list& list, int begin, int end) {
+    // A range already in order needs no exchange (equal scores are never exchanged).
+    int unordered = begin + 1;
+    while (unordered < end && list.scores[unordered] <= list.scores[unordered - 1]) ++unordered;
+    if (unordered >= end) return;
     for (int i = begin; i < end; ++i) {
+        // Entry i is kept in registers while the later entries are compared with it.
+        Move move = list.moves[i];
+        std::int32_t score = list.scores[i];
         for (int j = i + 1; j < end; ++j) {
-            if (list.scores[j] > list.scores[i]) Swap_entries(list, i, j);
+            if (list.scores[j] > score) {
+                std::swap(move, list.moves[j]);
+                std::swap(score, list.scores[j]);
+            }
         }
+        list.moves[i] = move;
+        list.scores[i] = score;
     }
 }
 

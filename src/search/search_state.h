@@ -15,6 +15,16 @@ constexpr int Ply_limit = 99;
 
 constexpr std::size_t Line_capacity = 65536;
 
+// Scores are from white's point of view; a pawn is 100.
+constexpr int Score_infinite = 9999999;
+// A side mated at ply p scores (p - 1000) * 1000 for white and the negative for black.
+constexpr int Mated_white_at(int ply) {
+    return (ply - 1000) * 1000;
+}
+constexpr int Mated_black_at(int ply) {
+    return (1000 - ply) * 1000;
+}
+
 struct Search_state {
     std::int32_t poll_count;
     std::int32_t iteration_depth;
@@ -30,6 +40,9 @@ struct PV_record {
 };
 
 extern Search_state search_state;
+// Set for a search that has no limit: it ends when its input ends, since nobody is left to
+// send "stop".
+extern bool stop_at_end_of_input;
 extern std::int32_t best_from;
 extern std::int32_t best_to;
 extern std::int32_t history[64][64];

@@ -5,6 +5,10 @@
 #include <string_view>
 
 #include "board/bitboard.h"
+#include "search/deepening.h"
+
+// The parameters of a "go" line; unknown words and their values are passed over.
+Go_parameters Go_parse(std::string_view line);
 
 void Go_command(std::string_view line, Bitboard& b, std::string_view moves_text,
                 std::int64_t& node_start);

@@ -4,6 +4,7 @@
 
 #include "board/zobrist.h"
 #include "search/hash_table.h"
+#include "uci/decimal.h"
 #include "uci/go_command.h"
 #include "uci/output.h"
 #include "uci/position_command.h"
@@ -24,10 +25,6 @@ constexpr std::string_view Unknown_command_text = "WARNING ! Unknown command\n";
 
 bool Starts_with(std::string_view line, std::string_view word) {
     return line.substr(0, word.size()) == word;
-}
-
-bool Is_white_space(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
 // Each "uci" builds a fresh table; the previous one, if any, is given back first.
@@ -56,24 +53,6 @@ void Go(std::string_view line, Bitboard& b, char (&moves)[Line_capacity], std::i
 }
 
 }  // namespace
-
-std::int32_t Decimal_value(std::string_view text) {
-    std::size_t at = 0;
-    while (at < text.size() && Is_white_space(text[at]))
-        ++at;
-    bool negative = false;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
-    std::int64_t value = 0;
-    constexpr std::int64_t limit = std::int64_t{1} << 31;  // beyond every 32-bit magnitude
-    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
-        value = value * 10 + (text[at] - '0');
-        if (value > limit) value = limit;
-    }
-    if (negative) value = -value;
-    if (value > INT32_MAX) value = INT32_MAX;
-    if (value < INT32_MIN) value = INT32_MIN;
-    return static_cast<std::int32_t>(value);
-}
 
 bool Hash_option_value(std::string_view line, std::int32_t& megabytes) {
     constexpr std::string_view key = "Hash value ";

@@ -19,10 +19,6 @@ extern char command_line[Line_capacity];
 void Uci_command(std::string_view line, Bitboard& b, char (&moves)[Line_capacity],
                  std::int64_t& nodes);
 
-// Reads a decimal integer as the protocol writes it: leading white space, an optional sign,
-// digits up to the first non-digit (none read as 0). Values beyond 32 bits saturate.
-std::int32_t Decimal_value(std::string_view text);
-
 // The Hash size a "setoption " line asks for, clamped to 1..1024 megabytes; false when the line
 // changes nothing (no "Hash value ", or the value -1).
 bool Hash_option_value(std::string_view line, std::int32_t& megabytes);

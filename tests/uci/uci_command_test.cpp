@@ -9,6 +9,7 @@
 #include "board/zobrist.h"
 #include "search/hash_table.h"
 #include "support/positions.h"
+#include "uci/decimal.h"
 
 namespace {
 

@@ -1,0 +1,29 @@
+// The iterative-deepening driver between the "go" command and the root search.
+#pragma once
+
+#include <cstdint>
+
+#include "board/bitboard.h"
+#include "uci/game_history.h"
+
+// What the "go" line asked for; -1 stands for a value not given. Clocks are in seconds.
+struct Go_parameters {
+    std::int32_t depth = -1;
+    double white_clock = -1;
+    double black_clock = -1;
+    double move_time = -1;
+    bool infinite = false;
+};
+
+// The two limits the deepening obeys.
+struct Search_limits {
+    std::int32_t depth_limit;
+    double time_budget;  // seconds one finished iteration may take for the next to start; -1: none
+};
+
+Search_limits Limits_of(const Go_parameters& go, bool white_to_move);
+
+// Searches depth 1, 2, ... within the limits, writes one line per iteration and the
+// "bestmove" line. Returns the nodes of all iterations together.
+std::int64_t Deepening(Bitboard& b, const Go_parameters& go, const Game_history& game,
+                       std::int64_t& node_start);

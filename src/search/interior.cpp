@@ -1,0 +1,165 @@
+#include "search/interior.h"
+
+#include "board/attacks.h"
+#include "board/make_move.h"
+#include "board/movegen.h"
+#include "board/zobrist.h"
+#include "eval/evaluate.h"
+#include "search/hash_table.h"
+#include "search/quiesce.h"
+#include "search/search_state.h"
+
+namespace {
+
+template <Color Us>
+constexpr bool Better(int score, int than) {
+    if constexpr (Us == White)
+        return score > than;
+    else
+        return score < than;
+}
+
+// Searches the opponent's reply to a node of Us with the null window at Us's bound.
+template <Color Us>
+int Null_window(Bitboard& b, const Game_history& game, int alpha, int beta, int horizon, int ply,
+                int last_kind, int last_index, bool in_check, bool null_banned) {
+    constexpr Color Them = Opponent(Us);
+    if constexpr (Us == White)
+        return Search<Them>(b, game, alpha, alpha + 1, horizon, ply, last_kind, last_index, false,
+                            in_check, null_banned);
+    else
+        return Search<Them>(b, game, beta - 1, beta, horizon, ply, last_kind, last_index, false,
+                            in_check, null_banned);
+}
+
+}  // namespace
+
+template <Color Us>
+int Search(Bitboard& b, const Game_history& game, int alpha, int beta, int horizon, int ply,
+           int last_kind, [[maybe_unused]] int last_index, bool pv_node, bool in_check,
+           bool null_banned) {
+    constexpr Color Them = Opponent(Us);
+    if (search_state.stop_search) return 0;
+    if (ply >= horizon || ply >= Ply_limit) return Leaf<Us>(b, game, alpha, beta, ply);
+    const int depth = horizon - ply;
+    // The side to move's bound moves; the other one is fixed for the node.
+    int& own_bound = Us == White ? alpha : beta;
+    const int other_bound = Us == White ? beta : alpha;
+    constexpr int sign = Us == White ? 1 : -1;
+
+    const bool quiet_node = !null_banned && !pv_node && !in_check && last_kind != kind_capture;
+    if (depth == 1 && quiet_node) {
+        // A static score a pawn beyond the other bound is taken as a cut-off.
+        if (!Better<Us>(other_bound, Evaluate(b) + b.eval - sign * 100)) return other_bound;
+    }
+    if (depth >= 2 && quiet_node) {
+        const std::uint8_t passage_yes = b.taking_passage_yes;
+        const std::int32_t passage_x = b.taking_passage_x, passage_y = b.taking_passage_y;
+        const std::int64_t nodes = search_state.node_count;
+        b.taking_passage_yes = 0;
+        // Nothing is played: the opponent moves twice, four plies nearer the horizon.
+        const int score = Null_window<Us>(b, game, alpha, beta, horizon, ply + 4, last_kind,
+                                          last_index, false, true);
+        b.taking_passage_yes = passage_yes;
+        b.taking_passage_x = passage_x;
+        b.taking_passage_y = passage_y;
+        search_state.node_count = nodes;
+        if (!Better<Us>(other_bound, score)) return score;
+    }
+
+    Move_list list;
+    Generate_all<Us>(b, list);
+    Sort_moves(list);
+    Killers_to_front(list, list.capture_count > 0 && list.scores[0] >= 0 ? 1 : 0, ply);
+    const bool hash_found = Hash_probe(b.hash_key) && Hash_move_to_front(list, b.hash_key);
+    if (pv_node && !hash_found && !null_banned && depth >= 3) {
+        const std::int64_t nodes = search_state.node_count;
+        Search<Us>(b, game, alpha, beta, horizon - 2, ply, last_kind, last_index, true, in_check,
+                   true);
+        search_state.node_count = nodes;
+        Move_to_front(list, best_line.moves[ply]);
+    }
+    const int reduction_start =
+        list.capture_count + 3 + 3 * (list.move_count - list.capture_count) / 10;
+
+    int best = Us == White ? -Score_infinite : Score_infinite;
+    int best_index = 0;
+    bool raised = false, legal_seen = false;
+    PV_record line;
+    for (int i = 0; i < list.move_count; ++i) {
+        Move_undo undo;
+        Make_move<Us>(b, list, i, undo);
+        if (King_attacked<Us>(b)) {
+            Unmake_move<Us>(b, list, i, undo);
+            continue;
+        }
+        const Move move = list.moves[i];
+        const int kind = Move_kind_of(move);
+        legal_seen = true;
+        ++search_state.node_count;
+        path_move[ply] = move;
+        Hash_key_update<Us>(list, i, b);
+        path_key[ply] = b.hash_key;
+
+        int new_horizon = horizon;
+        const bool gives_check = King_attacked<Them>(b) != 0;
+        if (gives_check && horizon - search_state.iteration_depth < 10) new_horizon = horizon + 1;
+        if (kind == kind_capture && last_kind == kind_capture && pv_node &&
+            search_state.iteration_depth - ply < 5)
+            new_horizon = horizon + 1;
+
+        int score;
+        if (i == 0) {
+            score = Search<Them>(b, game, alpha, beta, new_horizon, ply + 1, kind, 0, pv_node,
+                                 gives_check, null_banned);
+        } else {
+            // A late quiet move is first tried one ply shallower.
+            if (i > reduction_start && !pv_node && depth >= 3 && !gives_check)
+                score = Null_window<Us>(b, game, alpha, beta, new_horizon - 1, ply + 1, kind, i,
+                                        false, null_banned);
+            else
+                score = own_bound + sign;
+            if (Better<Us>(score, own_bound))
+                score = Null_window<Us>(b, game, alpha, beta, new_horizon, ply + 1, kind, i,
+                                        gives_check, null_banned);
+            if (alpha < score && score < beta)
+                score = Search<Them>(b, game, alpha, beta, new_horizon, ply + 1, kind, i, pv_node,
+                                     gives_check, null_banned);
+        }
+        Unmake_move<Us>(b, list, i, undo);
+        Hash_key_update<Us>(list, i, b);
+
+        if (!Better<Us>(score, best)) continue;
+        best = score;
+        best_index = i;
+        if (!Better<Us>(score, own_bound)) continue;
+        if (!Better<Us>(other_bound, score)) {
+            if (kind != kind_capture) {
+                killer_2[ply] = killer_1[ply];
+                killer_1[ply] = move;
+                History_add(move);
+            }
+            Hash_store(list, i, b.hash_key, bound_lower, ply, search_state.iteration_depth);
+            return score;
+        }
+        own_bound = score;
+        PV_save(line);
+        raised = true;
+    }
+
+    if (!legal_seen) {
+        const int score =
+            King_attacked<Us>(b) ? (Us == White ? Mated_white_at(ply) : Mated_black_at(ply)) : 0;
+        PV_from_path(ply, score);
+        return score;
+    }
+    if (raised) PV_publish(line);
+    Hash_store(list, best_index, b.hash_key, raised ? bound_exact : bound_upper, ply,
+               search_state.iteration_depth);
+    return best;
+}
+
+template int Search<White>(Bitboard&, const Game_history&, int, int, int, int, int, int, bool, bool,
+                           bool);
+template int Search<Black>(Bitboard&, const Game_history&, int, int, int, int, int, int, bool, bool,
+                           bool);

@@ -1,0 +1,126 @@
+#include "search/quiesce.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "board/make_move.h"
+#include "board/movegen.h"
+#include "eval/evaluate.h"
+#include "search/hash_table.h"
+#include "search/repetition.h"
+#include "search/search_state.h"
+#include "uci/input.h"
+#include "uci/output.h"
+
+namespace {
+
+// Leaf visits between two looks at standard input: the look costs a system call.
+constexpr int Poll_interval = 50000;
+
+// Reads a waiting line and obeys it: "quit" ends the process, "stop" ends the search,
+// "isready" is answered; anything else is dropped.
+void Poll_input() {
+    if (Input_available() && Read_line(search_state.search_line)) {
+        const char* line = search_state.search_line;
+        if (std::strcmp(line, "quit") == 0) {
+            Hash_release();
+            std::exit(1);
+        }
+        if (std::strcmp(line, "stop") == 0)
+            search_state.stop_search = true;
+        else if (std::strcmp(line, "isready") == 0)
+            Write_output(Readyok_text);
+    }
+    if (Input_ended() && stop_at_end_of_input) search_state.stop_search = true;
+}
+
+// White gains by a higher score, black by a lower one.
+template <Color Us>
+constexpr bool Better(int score, int than) {
+    if constexpr (Us == White)
+        return score > than;
+    else
+        return score < than;
+}
+
+}  // namespace
+
+template <Color Us>
+int Leaf(Bitboard& b, const Game_history& game, int alpha, int beta, int ply) {
+    if (search_state.poll_count > Poll_interval) {
+        Poll_input();
+        search_state.poll_count = 0;
+    }
+    ++search_state.poll_count;
+    if (Is_repetition(game, path_move)) {
+        PV_from_path(ply, 0);
+        return 0;
+    }
+    return Quiesce<Us>(b, alpha, beta, ply);
+}
+
+template <Color Us>
+int Quiesce(Bitboard& b, int alpha, int beta, int ply) {
+    constexpr Color Them = Opponent(Us);
+    const int stand_pat = Evaluate(b) + b.eval;
+    int best = stand_pat;
+    bool raised = false;
+    // The side to move may keep the static score instead of capturing.
+    int& own_bound = Us == White ? alpha : beta;
+    const int other_bound = Us == White ? beta : alpha;
+    if (Better<Us>(stand_pat, own_bound)) {
+        if (!Better<Us>(other_bound, stand_pat)) return stand_pat;
+        own_bound = stand_pat;
+        raised = true;
+    }
+
+    if (ply < Ply_limit) {
+        // Captures that cannot bring the score back to the bound are not even generated.
+        const int margin = Us == White ? alpha - stand_pat : stand_pat - beta;
+        Bitmask& targets = All_of<Them>(b);
+        const Bitmask saved_targets = targets;
+        const auto& victims = Pieces_of<Them>(b);
+        if (margin > 390) targets ^= victims[Pawn];
+        if (margin > 590) targets ^= victims[Knight] | victims[Bishop];
+        if (margin > 1090) targets ^= victims[Rook];
+        Move_list list;
+        Generate_captures<Us>(b, list);
+        Sort_captures(list);
+        targets = saved_targets;
+
+        PV_record line;
+        for (int i = 0; i < list.capture_count; ++i) {
+            Move_undo undo;
+            Make_move<Us>(b, list, i, undo);
+            path_move[ply] = list.moves[i];
+            if (Captured_name(list.moves[i]) == King) {
+                const int score = Us == White ? Mated_black_at(ply) : Mated_white_at(ply);
+                Unmake_move<Us>(b, list, i, undo);
+                PV_from_path(ply, score);
+                return score;
+            }
+            const int score = Quiesce<Them>(b, alpha, beta, ply + 1);
+            Unmake_move<Us>(b, list, i, undo);
+            if (Better<Us>(score, best)) {
+                best = score;
+                if (Better<Us>(score, own_bound)) {
+                    if (!Better<Us>(other_bound, score)) return score;
+                    own_bound = score;
+                    PV_save(line);
+                    raised = true;
+                }
+            }
+        }
+        if (raised && best != stand_pat) {
+            PV_publish(line);
+            return best;
+        }
+    }
+    if (raised) PV_from_path(ply, stand_pat);
+    return best;
+}
+
+template int Leaf<White>(Bitboard&, const Game_history&, int, int, int);
+template int Leaf<Black>(Bitboard&, const Game_history&, int, int, int);
+template int Quiesce<White>(Bitboard&, int, int, int);
+template int Quiesce<Black>(Bitboard&, int, int, int);

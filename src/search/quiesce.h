@@ -1,0 +1,30 @@
+// The leaf entry, where the search polls its input and tests for draws, and the capture
+// search below it.
+#pragma once
+
+#include "board/bitboard.h"
+#include "uci/game_history.h"
+
+template <Color Us>
+int Leaf(Bitboard& b, const Game_history& game, int alpha, int beta, int ply);
+
+template <Color Us>
+int Quiesce(Bitboard& b, int alpha, int beta, int ply);
+
+extern template int Leaf<White>(Bitboard&, const Game_history&, int, int, int);
+extern template int Leaf<Black>(Bitboard&, const Game_history&, int, int, int);
+extern template int Quiesce<White>(Bitboard&, int, int, int);
+extern template int Quiesce<Black>(Bitboard&, int, int, int);
+
+inline int Leaf_white(Bitboard& b, const Game_history& game, int alpha, int beta, int ply) {
+    return Leaf<White>(b, game, alpha, beta, ply);
+}
+inline int Leaf_black(Bitboard& b, const Game_history& game, int alpha, int beta, int ply) {
+    return Leaf<Black>(b, game, alpha, beta, ply);
+}
+inline int Quiesce_white(Bitboard& b, int alpha, int beta, int ply) {
+    return Quiesce<White>(b, alpha, beta, ply);
+}
+inline int Quiesce_black(Bitboard& b, int alpha, int beta, int ply) {
+    return Quiesce<Black>(b, alpha, beta, ply);
+}

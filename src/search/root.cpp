@@ -1,0 +1,141 @@
+#include "search/root.h"
+
+#include "board/attacks.h"
+#include "board/consistency.h"
+#include "board/make_move.h"
+#include "board/movegen.h"
+#include "board/zobrist.h"
+#include "search/hash_table.h"
+#include "search/interior.h"
+#include "search/search_state.h"
+#include "uci/clock.h"
+#include "uci/info_lines.h"
+#include "uci/output.h"
+
+bool root_had_legal_move = false;
+bool root_move_completed = false;
+
+namespace {
+
+template <Color Us>
+constexpr bool Better(int score, int than) {
+    if constexpr (Us == White)
+        return score > than;
+    else
+        return score < than;
+}
+
+}  // namespace
+
+template <Color Us>
+int Root(Bitboard& b, const Game_history& game, int depth, std::int64_t node_start) {
+    constexpr Color Them = Opponent(Us);
+    constexpr bool white = Us == White;
+    // The side to move narrows its own end of the window; the other end stays infinite.
+    constexpr int other_bound = white ? Score_infinite : -Score_infinite;
+    int root_best = -other_bound;
+    int bound = -other_bound;
+    int move_number = 1;
+    bool raised = false;
+    root_had_legal_move = false;
+    root_move_completed = false;
+    search_state.node_count = node_start;
+    if (search_state.stop_search) return 0;
+    const PV_record line_at_entry = best_line;
+
+    Move_list list;
+    Generate_all<Us>(b, list);
+    Sort_moves(list);
+    // Keys no real position has, so that nothing left from an earlier search repeats.
+    for (int k = 0; k < Max_ply; ++k)
+        path_key[k] = static_cast<std::uint64_t>(k);
+    const bool hash_found = Hash_probe(b.hash_key) && Hash_move_to_front(list, b.hash_key);
+    if (!hash_found && depth >= 3) {
+        const std::int64_t nodes = search_state.node_count;
+        const int first_kind = list.move_count > 0 ? Move_kind_of(list.moves[0]) : 0;
+        Search<Us>(b, game, -Score_infinite, Score_infinite, depth - 2, 0, first_kind, 0, true,
+                   false, true);
+        search_state.node_count = nodes;
+        Move_to_front(list, best_line.moves[0]);
+    }
+
+    const Bitboard copy = b;
+    PV_record line{};
+    const std::int64_t loop_start = Clock_ms();
+    for (int i = 0; i < list.move_count; ++i) {
+        Move_undo undo;
+        Make_move<Us>(b, list, i, undo);
+        if (King_attacked<Us>(b)) {
+            Unmake_move<Us>(b, list, i, undo);
+            continue;
+        }
+        ++search_state.node_count;
+        root_had_legal_move = true;
+        Info_currmove(list, i, move_number, depth);
+        const Move move = list.moves[i];
+        path_move[0] = move;
+        Hash_key_update<Us>(list, i, b);
+        const std::uint64_t saved_key = b.hash_key;
+        path_key[0] = b.hash_key;
+
+        int new_horizon = depth;
+        const bool gives_check = King_attacked<Them>(b) != 0;
+        if (gives_check && depth - search_state.iteration_depth < 10) new_horizon = depth + 1;
+        const int kind = Move_kind_of(move);
+        const int lower = white ? bound : -Score_infinite;
+        const int upper = white ? Score_infinite : bound;
+        int score;
+        if (i == 0) {
+            score = Search<Them>(b, game, lower, upper, new_horizon, 1, kind, 0, true, gives_check,
+                                 false);
+        } else {
+            score = white ? Search<Them>(b, game, bound, bound + 1, new_horizon, 1, kind, i, false,
+                                         gives_check, false)
+                          : Search<Them>(b, game, bound - 1, bound, new_horizon, 1, kind, i, false,
+                                         gives_check, false);
+            if (lower < score && score < upper)
+                score = Search<Them>(b, game, lower, upper, new_horizon, 1, kind, i, true,
+                                     gives_check, false);
+        }
+        const double seconds = static_cast<double>(Clock_ms() - loop_start) / 1000.0;
+        if (b.hash_key != saved_key) Write_output("\nERROR HESH \n");
+        Unmake_move<Us>(b, list, i, undo);
+        Hash_key_update<Us>(list, i, b);
+
+        // A move searched after "stop" has no real score: it changes nothing.
+        if (search_state.stop_search) continue;
+        if (Better<Us>(score, root_best)) {
+            root_best = score;
+            best_from = From_coord(move);
+            best_to = To_coord(move);
+            Hash_store(list, i, b.hash_key, bound_upper, 0, search_state.iteration_depth);
+        }
+        if (Better<Us>(score, bound)) {
+            bound = score;
+            raised = true;
+            PV_save(line);
+            if (score != best_line.score_move)
+                Write_output(white ? "ERROR white value \n" : "ERROR black value \n");
+            Hash_store(list, i, b.hash_key, bound_exact, 0, search_state.iteration_depth);
+        }
+        root_move_completed = true;
+        ++move_number;
+        Info_pv(line, root_best, depth, white, search_state.node_count, seconds);
+    }
+
+    Consistency_test(b, copy);
+    if (!root_had_legal_move) {
+        const int score = King_attacked<Us>(b) ? (white ? -1000000 : 1000000) : 0;
+        PV_from_path(0, score);
+        return score;
+    }
+    if (!root_move_completed) {
+        best_line = line_at_entry;
+        return root_best;
+    }
+    if (raised) PV_publish(line);
+    return root_best;
+}
+
+template int Root<White>(Bitboard&, const Game_history&, int, std::int64_t);
+template int Root<Black>(Bitboard&, const Game_history&, int, std::int64_t);

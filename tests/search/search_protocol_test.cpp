@@ -1,0 +1,209 @@
+// Whole searches through the built engine, as a GUI sees them.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <regex>
+#include <string>
+#include <thread>
+
+#include "support/child_process.h"
+#include "support/engine_output.h"
+#include "support/positions.h"
+
+namespace {
+
+constexpr const char* Uci_answer =
+    "id name Tovek_1_0_Beta \nid author Ostravel\n"
+    "option name Hash type spin default 32 min 1 max 1024\nuciok \n";
+
+// Runs "uci", the position and the go line; checks that no diagnostic line appeared.
+std::string Search_output(const std::string& position, const std::string& go) {
+    const Engine_run run = Run_engine("uci\n" + position + "\n" + go + "\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output.rfind(Uci_answer, 0), 0u) << run.output;
+    EXPECT_TRUE(Diagnostic_lines(run.output).empty()) << run.output;
+    return run.output;
+}
+
+const std::regex Iteration_pattern(
+    "info  nps [0-9]+ depth [0-9]+ score (cp -?[0-9]+|mate -?[0-9]+) nodes [0-9]+ pv "
+    "([a-h][1-8][a-h][1-8][nbrq]? )*");
+
+TEST(SearchProtocol, DepthThreeWritesThreeIterationsThenItsBestMove) {
+    const std::string output = Search_output("position startpos", "go depth 3");
+    const auto lines = Iteration_lines(output);
+    ASSERT_EQ(lines.size(), 3u) << output;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(std::regex_match(lines[i], Iteration_pattern)) << lines[i];
+        EXPECT_EQ(Value_after(lines[i], "depth"), std::to_string(i + 1));
+    }
+    EXPECT_EQ(Value_after(lines[2], "pv"), Bestmove_of(output));
+    EXPECT_EQ(output.substr(output.size() - Bestmove_of(output).size() - 10),
+              "bestmove " + Bestmove_of(output) + "\n");
+}
+
+TEST(SearchProtocol, IterationLimits) {
+    struct Case {
+        const char* go;
+        std::size_t iterations;
+    };
+    const Case cases[] = {
+        {"go", 1},          {"go depth 2", 2},
+        {"go depth -1", 1}, {"go depth 0", 0},
+        {"go depth -7", 0}, {"go ponder", 1},
+        {"go depth", 1},    {"go movestogo 5 winc 100 binc 100", 1},
+    };
+    for (const Case& c : cases) {
+        const std::string output = Search_output("position startpos", c.go);
+        EXPECT_EQ(Iteration_lines(output).size(), c.iterations) << c.go << "\n" << output;
+        EXPECT_FALSE(Bestmove_of(output).empty()) << c.go;
+    }
+}
+
+TEST(SearchProtocol, NoIterationAnswersTheFirstLegalMoveAlone) {
+    const Engine_run run = Run_engine("uci\nposition startpos\ngo depth 0\n");
+    EXPECT_EQ(run.output, std::string(Uci_answer) + "bestmove b1a3\n");
+}
+
+TEST(SearchProtocol, ScoresAreWrittenForTheSideToMove) {
+    // Black to move with an extra queen scores positive; white in the same spot negative.
+    const std::string black =
+        Search_output("position fen 4k3/8/8/3q4/8/8/8/4K3 b - - 0 1", "go depth 2");
+    const std::string white =
+        Search_output("position fen 4k3/8/8/3q4/8/8/8/4K3 w - - 0 1", "go depth 2");
+    EXPECT_GT(std::stoi(Value_after(Iteration_lines(black).back(), "cp")), 500) << black;
+    EXPECT_LT(std::stoi(Value_after(Iteration_lines(white).back(), "cp")), -500) << white;
+}
+
+TEST(SearchProtocol, MateScoresCountMoves) {
+    struct Case {
+        const char* fen;
+        const char* go;
+        const char* mate;
+        const char* bestmove;  // "" when any move will do
+    };
+    const Case cases[] = {
+        {"6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", "go depth 2", "1", "a1a8"},
+        {"r5k1/5ppp/8/8/8/8/5PPP/6K1 b - - 0 1", "go depth 2", "1", "a8a1"},
+        {"k7/8/2K5/8/8/8/8/7R w - - 0 1", "go depth 6", "2", ""},
+        {"7r/8/8/8/8/2k5/8/K7 b - - 0 1", "go depth 6", "2", ""},
+        {"k7/8/1K6/8/8/8/8/7R b - - 0 1", "go depth 3", "-1", "a8b8"},
+        {"K7/8/1k6/8/8/8/8/7r w - - 0 1", "go depth 3", "-1", "a8b8"},
+    };
+    for (const Case& c : cases) {
+        const std::string output = Search_output(std::string("position fen ") + c.fen, c.go);
+        ASSERT_FALSE(Iteration_lines(output).empty()) << c.fen;
+        EXPECT_EQ(Value_after(Iteration_lines(output).back(), "mate"), c.mate) << c.fen << "\n"
+                                                                               << output;
+        if (*c.bestmove) {
+            EXPECT_EQ(Bestmove_of(output), c.bestmove) << c.fen;
+        }
+    }
+}
+
+TEST(SearchProtocol, NoLegalMoveAnswersNone) {
+    struct Case {
+        const char* fen;
+        const char* score;
+    };
+    const Case cases[] = {
+        {"k7/1Q6/1K6/8/8/8/8/8 b - - 0 1", "score mate 0"},  // checkmated
+        {"k7/8/1Q6/8/8/8/8/K7 b - - 0 1", "score cp 0"},     // stalemate
+        {"8/8/8/8/8/1k6/1q6/K7 w - - 0 1", "score mate 0"},
+    };
+    for (const Case& c : cases) {
+        const std::string output =
+            Search_output(std::string("position fen ") + c.fen, "go depth 2");
+        EXPECT_EQ(Bestmove_of(output), "(none)") << output;
+        ASSERT_EQ(Iteration_lines(output).size(), 2u) << output;
+        EXPECT_NE(Iteration_lines(output)[0].find(c.score), std::string::npos) << output;
+    }
+}
+
+TEST(SearchProtocol, PromotionInLineAndBestMove) {
+    const std::string output =
+        Search_output("position fen 8/P7/8/8/8/8/7k/K7 w - - 0 1", "go depth 3");
+    EXPECT_EQ(Bestmove_of(output), "a7a8q");
+    EXPECT_NE(Iteration_lines(output).back().find(" pv a7a8q "), std::string::npos) << output;
+    EXPECT_NE(output.find(" pv a7a8q "), std::string::npos);
+}
+
+// An engine in a long search, as a GUI drives it.
+class Running_search : public ::testing::Test {
+protected:
+    Child_process engine{{TOVEK_ENGINE_PATH}};
+    std::string output;
+
+    void Start(const std::string& go) {
+        ASSERT_TRUE(engine.Started());
+        engine.Write("uci\nposition startpos moves e2e4 e7e5\n" + go + "\n");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    // Reads until a line that begins with prefix; false after the timeout.
+    bool Read_until(const std::string& prefix, int timeout_ms) {
+        std::string line;
+        while (engine.Read_line(line, timeout_ms)) {
+            output += line + "\n";
+            if (line.rfind(prefix, 0) == 0) return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(Running_search, StopEndsAnInfiniteSearchWithALegalMove) {
+    Start("go infinite");
+    engine.Write("stop\n");
+    ASSERT_TRUE(Read_until("bestmove ", 5000)) << output;
+    Bitboard b = Position_from_fen("rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2");
+    bool legal = false;
+    for (Move m : Legal_moves(b))
+        legal = legal || Move_text(m) == Bestmove_of(output);
+    EXPECT_TRUE(legal) << Bestmove_of(output);
+    EXPECT_TRUE(Diagnostic_lines(output).empty()) << output;
+    engine.Close_input();
+    EXPECT_EQ(engine.Wait(5000), 0);
+}
+
+TEST_F(Running_search, QuitEndsTheProcessWithoutBestMove) {
+    Start("go infinite");
+    engine.Write("quit\n");
+    EXPECT_EQ(engine.Wait(5000), 1);
+    output += engine.Read_all(1000);
+    EXPECT_EQ(output.find("bestmove"), std::string::npos);
+}
+
+TEST_F(Running_search, IsreadyIsAnsweredDuringASearch) {
+    Start("go infinite");
+    engine.Write("isready\n");
+    ASSERT_TRUE(Read_until("readyok ", 5000)) << output;
+    EXPECT_EQ(Bestmove_of(output), "");
+    std::string line;
+    ASSERT_TRUE(engine.Read_line(line, 5000));
+    EXPECT_EQ(line, "");
+    engine.Write("stop\n");
+    EXPECT_TRUE(Read_until("bestmove ", 5000)) << output;
+}
+
+TEST_F(Running_search, EndOfInputEndsAnInfiniteSearch) {
+    Start("go infinite");
+    engine.Close_input();
+    EXPECT_TRUE(Read_until("bestmove ", 5000)) << output;
+    EXPECT_EQ(engine.Wait(5000), 0);
+}
+
+TEST(SearchProtocol, EndOfInputLetsALimitedSearchFinish) {
+    const std::string output = Search_output("position startpos", "go depth 5");
+    EXPECT_EQ(Iteration_lines(output).size(), 5u);
+    EXPECT_FALSE(Bestmove_of(output).empty());
+}
+
+TEST(SearchProtocol, ShortClockAnswersWellWithinASecond) {
+    const auto start = std::chrono::steady_clock::now();
+    const std::string output =
+        Search_output("position startpos moves d2d4 d7d5", "go wtime 1000 btime 1000");
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_FALSE(Bestmove_of(output).empty());
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 1000);
+}
+
+}  // namespace
