@@ -89,6 +89,14 @@ constexpr int Move_name(Move m) {
     return static_cast<int>((m >> 24) & 7);
 }
 
+// Code of the piece a promotion makes, 0 for every other kind.
+constexpr int Promotion_piece(Move m) {
+    const int kind = Move_kind_of(m);
+    if (kind >= kind_capture_promotion) return kind - kind_capture_promotion;
+    if (kind >= kind_promotion) return kind - kind_promotion;
+    return 0;
+}
+
 constexpr int File_of(int square) {
     return square & 7;
 }

@@ -60,13 +60,7 @@ void Write_bestmove(Bitboard& b, bool searched) {
     if (searched) {
         Append_square(text, best_from);
         Append_square(text, best_to);
-        const int kind = Move_kind_of(best_line.moves[0]);
-        if (kind > kind_taking_passage) {
-            const int piece = kind >= kind_capture_promotion ? kind - kind_capture_promotion
-                                                             : kind - kind_promotion;
-            const char letter = Promotion_letter(piece);
-            Append(text, std::string_view(&letter, 1));
-        }
+        Append_promotion_letter(text, best_line.moves[0]);
     } else if (b.colour_move == 1 ? First_legal_move<White>(b, first)
                                   : First_legal_move<Black>(b, first)) {
         Append_move(text, first);

@@ -11,14 +11,6 @@
 
 namespace {
 
-template <Color Us>
-constexpr bool Better(int score, int than) {
-    if constexpr (Us == White)
-        return score > than;
-    else
-        return score < than;
-}
-
 // Searches the opponent's reply to a node of Us with the null window at Us's bound.
 template <Color Us>
 int Null_window(Bitboard& b, const Game_history& game, int alpha, int beta, int horizon, int ply,

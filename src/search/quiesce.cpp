@@ -34,15 +34,6 @@ void Poll_input() {
     if (Input_ended() && stop_at_end_of_input) search_state.stop_search = true;
 }
 
-// White gains by a higher score, black by a lower one.
-template <Color Us>
-constexpr bool Better(int score, int than) {
-    if constexpr (Us == White)
-        return score > than;
-    else
-        return score < than;
-}
-
 }  // namespace
 
 template <Color Us>

@@ -15,18 +15,6 @@
 bool root_had_legal_move = false;
 bool root_move_completed = false;
 
-namespace {
-
-template <Color Us>
-constexpr bool Better(int score, int than) {
-    if constexpr (Us == White)
-        return score > than;
-    else
-        return score < than;
-}
-
-}  // namespace
-
 template <Color Us>
 int Root(Bitboard& b, const Game_history& game, int depth, std::int64_t node_start) {
     constexpr Color Them = Opponent(Us);

@@ -30,7 +30,8 @@ namespace {
 void Exchange_sort(Move_list& list, int begin, int end) {
     // A range already in order needs no exchange (equal scores are never exchanged).
     int unordered = begin + 1;
-    while (unordered < end && list.scores[unordered] <= list.scores[unordered - 1]) ++unordered;
+    while (unordered < end && list.scores[unordered] <= list.scores[unordered - 1])
+        ++unordered;
     if (unordered >= end) return;
     for (int i = begin; i < end; ++i) {
         // Entry i is kept in registers while the later entries are compared with it.

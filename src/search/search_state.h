@@ -25,6 +25,15 @@ constexpr int Mated_black_at(int ply) {
     return (1000 - ply) * 1000;
 }
 
+// White gains by a higher score, black by a lower one.
+template <Color Us>
+constexpr bool Better(int score, int than) {
+    if constexpr (Us == White)
+        return score > than;
+    else
+        return score < than;
+}
+
 struct Search_state {
     std::int32_t poll_count;
     std::int32_t iteration_depth;

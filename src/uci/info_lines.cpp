@@ -12,17 +12,8 @@ int last_score = Score_unset;
 // Each move of the root's line: squares, then the promotion letter, a blank for the other
 // kinds or nothing after an en-passant capture, then one blank.
 void Append_root_move(Output_text& text, Move move) {
-    Append_square(text, From_coord(move));
-    Append_square(text, To_coord(move));
-    const int kind = Move_kind_of(move);
-    if (kind > kind_taking_passage) {
-        const int piece =
-            kind >= kind_capture_promotion ? kind - kind_capture_promotion : kind - kind_promotion;
-        const char letter = Promotion_letter(piece);
-        Append(text, std::string_view(&letter, 1));
-    } else if (kind != kind_taking_passage) {
-        Append(text, " ");
-    }
+    Append_move(text, move);
+    if (!Promotion_piece(move) && Move_kind_of(move) != kind_taking_passage) Append(text, " ");
     Append(text, " ");
 }
 

@@ -40,10 +40,12 @@ char Promotion_letter(int piece) {
 void Append_move(Output_text& text, Move move) {
     Append_square(text, From_coord(move));
     Append_square(text, To_coord(move));
-    const int kind = Move_kind_of(move);
-    if (kind > kind_taking_passage) {
-        const char letter = Promotion_letter(
-            kind >= kind_capture_promotion ? kind - kind_capture_promotion : kind - kind_promotion);
+    Append_promotion_letter(text, move);
+}
+
+void Append_promotion_letter(Output_text& text, Move move) {
+    if (const int piece = Promotion_piece(move)) {
+        const char letter = Promotion_letter(piece);
         Append(text, std::string_view(&letter, 1));
     }
 }

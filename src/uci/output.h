@@ -21,6 +21,8 @@ void Append_square(Output_text& text, int square);
 // Origin, destination and, for promotions, the letter of the new piece.
 void Append_move(Output_text& text, Move move);
 char Promotion_letter(int piece);
+// The letter of the new piece after a promotion; nothing for other moves.
+void Append_promotion_letter(Output_text& text, Move move);
 
 // Writes the text to standard output at once and empties it.
 void Write_output(Output_text& text);
