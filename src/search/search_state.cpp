@@ -1,5 +1,6 @@
 #include "search/search_state.h"
 
+#include <cstdint>
 #include <utility>
 
 Search_state search_state;
@@ -28,23 +29,24 @@ namespace {
 // Exchange sort of [begin, end) by score, highest first. The order it leaves among equal
 // scores is part of the engine's behaviour, so no other sort may replace it.
 void Exchange_sort(Move_list& list, int begin, int end) {
-    // A range already in order needs no exchange (equal scores are never exchanged).
-    int unordered = begin + 1;
-    while (unordered < end && list.scores[unordered] <= list.scores[unordered - 1])
-        ++unordered;
-    if (unordered >= end) return;
     for (int i = begin; i < end; ++i) {
         // Entry i is kept in registers while the later entries are compared with it.
         Move move = list.moves[i];
         std::int32_t score = list.scores[i];
+        // Once the entries after i are in order, no later pass exchanges anything.
+        bool ordered = true;
+        std::int32_t previous = INT32_MAX;
         for (int j = i + 1; j < end; ++j) {
             if (list.scores[j] > score) {
                 std::swap(move, list.moves[j]);
                 std::swap(score, list.scores[j]);
             }
+            if (list.scores[j] > previous) ordered = false;
+            previous = list.scores[j];
         }
         list.moves[i] = move;
         list.scores[i] = score;
+        if (ordered) return;
     }
 }
 
