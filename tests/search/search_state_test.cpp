@@ -56,6 +56,7 @@ TEST(HistoryAdd, CountsOneCutOffAtATime) {
     // Captures and special moves count by their squares alike.
     History_add(Make_move_word(Rook, kind_capture_promotion + Queen, sq::b7, sq::a8, Pawn));
     EXPECT_EQ(history[sq::b7][sq::a8], 1);
+    std::memset(history, 0, sizeof history);
 }
 
 TEST(HistoryAdd, PassingOneHundredThousandHalvesTheWholeTable) {
