@@ -345,7 +345,7 @@ TEST_F(Generation, CaptureScoresAreVictimMinusMover) {
     }
 }
 
-TEST_F(Generation, SpecialMovesAddTheirKindToHistory) {
+TEST_F(Generation, CastlingPromotionAndEnPassantAddTheirKindToHistory) {
     history[sq::g1][sq::f3] = 42;
     history[sq::e5][sq::d6] = 1000;
     history[sq::e7][sq::e8] = 10;

@@ -15,13 +15,13 @@ protected:
 };
 
 // One key from five consecutive draws, as the keys are built.
-std::uint64_t Key_of(std::uint64_t r1, std::uint64_t r2, std::uint64_t r3, std::uint64_t r4,
-                     std::uint64_t r5) {
-    std::uint64_t k = r1 << 12;
-    k = (k ^ r2) << 16;
-    k = (k ^ r3) << 16;
-    k = (k ^ r4) << 15;
-    return k ^ r5;
+std::uint64_t Key_of(std::uint64_t n1, std::uint64_t n2, std::uint64_t n3, std::uint64_t n4,
+                     std::uint64_t n5) {
+    std::uint64_t k = n1 << 12;
+    k = (k ^ n2) << 16;
+    k = (k ^ n3) << 16;
+    k = (k ^ n4) << 15;
+    return k ^ n5;
 }
 
 TEST_F(Keys, FirstKeysAreTheKnownValues) {
@@ -42,9 +42,9 @@ TEST_F(Keys, AllKeysFollowTheGeneratorInDrawingOrder) {
             EXPECT_EQ(zobrist_piece[colour][0][square], 0u);
         for (int piece = 1; piece <= 6; ++piece) {
             for (int square = 0; square < 64; ++square) {
-                const std::uint64_t r1 = draw(), r2 = draw(), r3 = draw(), r4 = draw(), r5 = draw();
+                const std::uint64_t n1 = draw(), n2 = draw(), n3 = draw(), n4 = draw(), n5 = draw();
                 const std::uint64_t key = zobrist_piece[colour][piece][square];
-                ASSERT_EQ(key, Key_of(r1, r2, r3, r4, r5))
+                ASSERT_EQ(key, Key_of(n1, n2, n3, n4, n5))
                     << colour << " " << piece << " " << square;
                 ASSERT_EQ(key & (std::uint64_t{1} << 30 | std::uint64_t{1} << 46), 0u);
             }

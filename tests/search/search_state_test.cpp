@@ -53,7 +53,7 @@ TEST(HistoryAdd, CountsOneCutOffAtATime) {
     History_add(move);
     EXPECT_EQ(history[sq::g1][sq::f3], 2);
     EXPECT_EQ(history[sq::f3][sq::g1], 0);
-    // Captures and special moves count by their squares alike.
+    // Captures and promotions count by their squares alike.
     History_add(Make_move_word(Rook, kind_capture_promotion + Queen, sq::b7, sq::a8, Pawn));
     EXPECT_EQ(history[sq::b7][sq::a8], 1);
     std::memset(history, 0, sizeof history);
