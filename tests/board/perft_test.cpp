@@ -33,4 +33,11 @@ TEST(Perft, PublishedCounts) {
     }
 }
 
+// Too slow for every run; start it with --gtest_also_run_disabled_tests.
+TEST(Perft, DISABLED_StartPositionDepthSix) {
+    Bitboard b{};
+    Fen_parse(b, std::string("fen ") + Published[0].fen);
+    EXPECT_EQ(Perft(b, 6), 119060324u);
+}
+
 }  // namespace
