@@ -67,17 +67,20 @@ void Clear_board(Bitboard& b) {
 }
 
 void Read_board(Bitboard& b, Cursor& in) {
+    // A "/" after the first rank leads below the board, where nothing is placed and further
+    // "/" do nothing.
+    constexpr int below_board = -8;
     int rank_base = 56, file = 0;
     for (; !in.Done() && in.Peek() != ' '; in.Advance()) {
         const char c = in.Peek();
         if (const int piece = Piece_from_char(c)) {
-            // A square past the h-file places nothing.
-            if (file < 8) Place_piece(b, rank_base + file, c, piece);
+            // A square past the h-file or below the first rank places nothing.
+            if (file < 8 && rank_base != below_board) Place_piece(b, rank_base + file, c, piece);
             ++file;
         } else if (c >= '1' && c <= '8') {
             file += c - '0';
         } else if (c == '/') {
-            if (rank_base > 0) {
+            if (rank_base != below_board) {
                 rank_base -= 8;
                 file = 0;
             }

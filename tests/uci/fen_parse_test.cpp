@@ -215,9 +215,11 @@ TEST(FenParse, MalformedBoardsNeverPlaceOffTheBoard) {
         {"9K/8/8/8/8/8/8/8", Bit(sq::b8), 0},
         {"0K/8/8/8/8/8/8/8", Bit(sq::b8), 0},
         {"x.K/8/8/8/8/8/8/8", Bit(sq::c8), 0},
-        // Ranks below the first: nothing more is placed past the h-file of rank 1.
+        // A "/" after the first rank leads below the board: nothing is placed there.
         {"8/8/8/8/8/8/8/8/K", 0, 0},
         {"8/8/8/8/8/8/8/7k/K", 0, Bit(sq::h1)},
+        {"8/8/8/8/8/8/8/3/K", 0, 0},
+        {"8/8/8/8/8/8/8/R2/K//Q", Bit(sq::a1), 0},
         {"8/8/8/8/8/8/8/8/8/8/8/8/8/8/8/8/8/8/8/8/8/8/KQRBNP", 0, 0},
         // Short boards leave the lower ranks empty.
         {"K", Bit(sq::a8), 0},
