@@ -62,6 +62,15 @@ int King_term(const Bitboard& b, int king, bool ending) {
     return score;
 }
 
+// Squares reached along the directions, each ray cut at its first occupied square; the
+// counter rises once when one of them is next to the enemy king.
+template <Direction... Ds>
+inline int Mobility(const Bitboard& b, int square, int enemy_king, int& counter) {
+    const Bitmask reached = (Ray_reach<Ds>(square, b.all_piece) | ...);
+    if (reached & king_attack[enemy_king]) ++counter;
+    return Bit_count(reached);
+}
+
 // Mobility and knight placement of Us's pieces; raises `counter` for each piece that reaches
 // a square next to the enemy king.
 template <Color Us>
@@ -69,11 +78,13 @@ int Piece_terms(const Bitboard& b, int enemy_king, int& counter) {
     const auto& pieces = Pieces_of<Us>(b);
     int score = 0;
     for (Bitmask set = pieces[Queen]; set; set &= set - 1)
-        score += Queen_mobility(b, Bit_scan_forward(set), enemy_king, counter);
+        score += Mobility<Up, Left, Down, Right, Up_right, Up_left, Down_left, Down_right>(
+            b, Bit_scan_forward(set), enemy_king, counter);
     for (Bitmask set = pieces[Rook]; set; set &= set - 1)
-        score += Rook_mobility(b, Bit_scan_forward(set), enemy_king, counter);
+        score += Mobility<Up, Down>(b, Bit_scan_forward(set), enemy_king, counter);
     for (Bitmask set = pieces[Bishop]; set; set &= set - 1)
-        score += Bishop_mobility(b, Bit_scan_forward(set), enemy_king, counter);
+        score += Mobility<Up_right, Up_left, Down_left, Down_right>(b, Bit_scan_forward(set),
+                                                                    enemy_king, counter);
     const Bitmask king_zone = king_attack[enemy_king];
     for (Bitmask set = pieces[Knight]; set; set &= set - 1) {
         const int s = Bit_scan_forward(set);
@@ -140,29 +151,17 @@ std::int32_t Material_balance(const Bitboard& b) {
 }
 
 int Queen_mobility(const Bitboard& b, int square, int enemy_king, int& counter) {
-    const Bitmask reached =
-        Ray_reach<Up>(square, b.all_piece) | Ray_reach<Left>(square, b.all_piece) |
-        Ray_reach<Down>(square, b.all_piece) | Ray_reach<Right>(square, b.all_piece) |
-        Ray_reach<Up_right>(square, b.all_piece) | Ray_reach<Up_left>(square, b.all_piece) |
-        Ray_reach<Down_left>(square, b.all_piece) | Ray_reach<Down_right>(square, b.all_piece);
-    if (reached & king_attack[enemy_king]) ++counter;
-    return Bit_count(reached);
+    return Mobility<Up, Left, Down, Right, Up_right, Up_left, Down_left, Down_right>(
+        b, square, enemy_king, counter);
 }
 
 // Only the file counts: a rook's moves along its rank are not scored.
 int Rook_mobility(const Bitboard& b, int square, int enemy_king, int& counter) {
-    const Bitmask reached =
-        Ray_reach<Up>(square, b.all_piece) | Ray_reach<Down>(square, b.all_piece);
-    if (reached & king_attack[enemy_king]) ++counter;
-    return Bit_count(reached);
+    return Mobility<Up, Down>(b, square, enemy_king, counter);
 }
 
 int Bishop_mobility(const Bitboard& b, int square, int enemy_king, int& counter) {
-    const Bitmask reached =
-        Ray_reach<Up_right>(square, b.all_piece) | Ray_reach<Up_left>(square, b.all_piece) |
-        Ray_reach<Down_left>(square, b.all_piece) | Ray_reach<Down_right>(square, b.all_piece);
-    if (reached & king_attack[enemy_king]) ++counter;
-    return Bit_count(reached);
+    return Mobility<Up_right, Up_left, Down_left, Down_right>(b, square, enemy_king, counter);
 }
 
 std::int32_t Evaluate(const Bitboard& b) {
