@@ -19,6 +19,21 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVEK_WERROR=
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
 
+# Arbitrary bytes as command lines, with coverage guidance, for about two minutes. Needs clang
+# with its fuzzer runtime (Debian: clang, libclang-rt-14-dev).
+echo "== Fuzzing the command loop (libFuzzer)"
+fuzz_probe=$(mktemp -d)
+echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }' \
+    >"$fuzz_probe/probe.cpp"
+if command -v clang++ >/dev/null &&
+    clang++ -fsanitize=fuzzer,address,undefined "$fuzz_probe/probe.cpp" -o "$fuzz_probe/probe" \
+        >/dev/null 2>&1; then
+    bash fuzz/run.sh "${TOVEK_FUZZ_SECONDS:-120}"
+else
+    echo "clang++ with libFuzzer is not installed (Debian: clang, libclang-rt-14-dev): stage skipped"
+fi
+rm -rf "$fuzz_probe"
+
 # The Windows input code sits behind the platform switch; it must at least compile.
 echo "== Windows cross-build (MinGW-w64)"
 if command -v x86_64-w64-mingw32-g++ >/dev/null; then
