@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <csetjmp>
 #include <cstring>
 
 #include "board/zobrist.h"
@@ -18,6 +19,10 @@ namespace {
 bool Starts_with(std::string_view line, std::string_view word) {
     return line.substr(0, word.size()) == word;
 }
+
+std::int64_t evaluations = 0;
+bool dispatching = false;
+std::jmp_buf abandon;
 
 }  // namespace
 
@@ -56,6 +61,19 @@ void Replay_reset() {
     best_line = PV_record{};
     root_had_legal_move = false;
     root_move_completed = false;
+    evaluations = 0;
+}
+
+void Replay_count_evaluation() {
+    if (++evaluations > Replay_max_evaluations && dispatching) std::longjmp(abandon, 1);
+}
+
+// Programs that replay link with -Wl,--wrap=_Z8EvaluateRK8Bitboard: every static evaluation of
+// the engine passes through this counter first.
+extern "C" std::int32_t __real__Z8EvaluateRK8Bitboard(const Bitboard& b);
+extern "C" std::int32_t __wrap__Z8EvaluateRK8Bitboard(const Bitboard& b) {
+    Replay_count_evaluation();
+    return __real__Z8EvaluateRK8Bitboard(b);
 }
 
 bool Replay_line(std::string_view line, int searches, std::string& dispatched) {
@@ -83,7 +101,7 @@ bool Replay_line(std::string_view line, int searches, std::string& dispatched) {
     return true;
 }
 
-void Replay_bytes(std::string_view bytes) {
+bool Replay_bytes(std::string_view bytes) {
     Replay_reset();
     int searches = 0;
     std::string dispatched;
@@ -92,13 +110,20 @@ void Replay_bytes(std::string_view bytes) {
         std::string_view line = bytes.substr(0, feed);
         bytes = feed == std::string_view::npos ? std::string_view{} : bytes.substr(feed + 1);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.size() > Line_capacity - 1) return;
+        if (line.size() > Line_capacity - 1) return true;
         line = line.substr(0, line.find('\0'));
 
         if (!Replay_line(line, searches, dispatched)) continue;
         if (Starts_with(dispatched, "go")) ++searches;
         std::memcpy(command_line, dispatched.data(), dispatched.size());
         command_line[dispatched.size()] = '\0';
+        if (setjmp(abandon) != 0) {
+            dispatching = false;
+            return false;
+        }
+        dispatching = true;
         Uci_command(command_line, bitboard, moves_text, node_start);
+        dispatching = false;
     }
+    return true;
 }

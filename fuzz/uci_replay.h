@@ -14,6 +14,11 @@ constexpr int Replay_max_searches = 8;
 // The largest table a replayed "setoption " line may ask for, in megabytes.
 constexpr std::int32_t Replay_max_megabytes = 4;
 
+// Static evaluations one replay may run. The quiescence search plays out every capture and has
+// no node limit, so a board crowded with queens and rooks keeps even a depth-1 search busy for
+// minutes; past this budget the replay abandons the search and its remaining lines.
+constexpr std::int64_t Replay_max_evaluations = 100000;
+
 // Once per process: the key tables, and standard input taken from /dev/null, so that a search
 // polling its input finds it ended.
 void Replay_init();
@@ -26,7 +31,14 @@ void Replay_reset();
 // `searches` counts the "go" lines dispatched so far in this replay.
 bool Replay_line(std::string_view line, int searches, std::string& dispatched);
 
+// Counts one static evaluation (the replay wraps the engine's Evaluate, see the .cpp); past the
+// budget, inside a replay, jumps back out of the search to the replay, which drops its remaining
+// lines. The search keeps nothing that needs cleaning up on the way: its frames hold plain records
+// only, and the next replay resets its state.
+void Replay_count_evaluation();
+
 // Resets, then splits the bytes into lines as the line reader does (line feed ends a line, a
 // carriage return before it and everything from a NUL byte on are dropped, a line longer than
-// 65,535 characters ends the input) and dispatches each with Uci_command.
-void Replay_bytes(std::string_view bytes);
+// 65,535 characters ends the input) and dispatches each with Uci_command. False when a search
+// was abandoned at the evaluation budget.
+bool Replay_bytes(std::string_view bytes);

@@ -114,6 +114,28 @@ TEST_F(Replay_test, BoundsSearchesAndTables) {
     EXPECT_EQ(hash_mask, Hash_entry_count(Replay_max_megabytes) - 1);
 }
 
+// The first input the fuzzer stopped at: sixteen queens a side and no white king keep a depth-1
+// search in its quiescence for many minutes, where "stop" is not read either. The replay cuts
+// the search at its evaluation budget and drops the lines after it.
+TEST_F(Replay_test, CrowdedBoardsAreCutAtTheEvaluationBudget) {
+    const std::string crowded =
+        "position fen 8/8/8/8/8/8/8/8 w - - 0 1\ngo depth 1\n"
+        "position fen QQQQQQQQ/QQQQQQQQ/8/3k4/8/8/qqqqqqqq/q\x92qqqqq8/8/- - 0 1\ngo depth 1\n"
+        "isready\n";
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(Replay_bytes(crowded));
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Count_starting(output, "bestmove "), 1) << output;
+    EXPECT_EQ(Count_starting(output, "readyok"), 0) << output;
+
+    // The next replay starts afresh, its searches well inside the budget.
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(Replay_bytes("position startpos\ngo depth 3\nisready\n"));
+    const std::string next = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Count_starting(next, "bestmove "), 1) << next;
+    EXPECT_EQ(Count_starting(next, "readyok"), 1) << next;
+}
+
 // What one search reports: the node count of each iteration and the best move.
 std::vector<std::string> Search_result(const std::string& output) {
     std::vector<std::string> result;
@@ -148,9 +170,9 @@ std::string File_text(const std::filesystem::path& path) {
 }
 
 // Each search the replay dispatches answers with one "bestmove", and the engine's own
-// consistency checks stay silent.
+// consistency checks stay silent. A replay cut at the budget answers every search but the last.
 void Expect_searches_answered(const std::string& name, const std::string& bytes,
-                              const std::string& output) {
+                              const std::string& output, bool completed) {
     int searches = 0;
     std::string dispatched;
     std::istringstream lines(bytes);
@@ -164,15 +186,20 @@ void Expect_searches_answered(const std::string& name, const std::string& bytes,
     int answers = 0;
     for (const std::string& out : Split_lines(output))
         answers += out.rfind("bestmove ", 0) == 0;
-    EXPECT_EQ(answers, searches) << name;
+    EXPECT_EQ(answers, completed ? searches : searches - 1) << name;
     EXPECT_TRUE(Diagnostic_lines(output).empty()) << name << "\n" << output;
 }
 
 TEST_F(Replay_test, SeedInputs) {
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(TOVEK_FUZZ_CORPUS_DIR)) {
+        const std::string name = entry.path().filename();
         const std::string bytes = File_text(entry.path());
-        Expect_searches_answered(entry.path().filename(), bytes, Replay(bytes));
+        testing::internal::CaptureStdout();
+        const bool completed = Replay_bytes(bytes);
+        Expect_searches_answered(name, bytes, testing::internal::GetCapturedStdout(), completed);
+        // Only the boards crowded on purpose reach the budget.
+        EXPECT_EQ(completed, name.rfind("crowded", 0) != 0) << name;
         ++files;
     }
     EXPECT_GE(files, 5);
