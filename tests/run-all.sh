@@ -25,14 +25,18 @@ echo "== Fuzzing the command loop (libFuzzer)"
 fuzz_probe=$(mktemp -d)
 echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }' \
     >"$fuzz_probe/probe.cpp"
+fuzzer_found=no
 if command -v clang++ >/dev/null &&
     clang++ -fsanitize=fuzzer,address,undefined "$fuzz_probe/probe.cpp" -o "$fuzz_probe/probe" \
         >/dev/null 2>&1; then
+    fuzzer_found=yes
+fi
+rm -rf "$fuzz_probe"
+if [[ $fuzzer_found == yes ]]; then
     bash fuzz/run.sh "${TOVEK_FUZZ_SECONDS:-120}"
 else
     echo "clang++ with libFuzzer is not installed (Debian: clang, libclang-rt-14-dev): stage skipped"
 fi
-rm -rf "$fuzz_probe"
 
 # The Windows input code sits behind the platform switch; it must at least compile.
 echo "== Windows cross-build (MinGW-w64)"
