@@ -24,4 +24,4 @@ if ! ./build-fuzz/tovek-fuzz -max_total_time="$seconds" -timeout=30 -dict=fuzz/u
     echo "The fuzzer found a failing input (above); full log in $log"
     exit 1
 fi
-grep -E '^INFO: Seed|^#[0-9]+ +(INITED|DONE)|^stat::' "$log"
+grep -E '^INFO: Seed|^#[0-9]+[[:space:]]+(INITED|DONE)|^stat::' "$log"
