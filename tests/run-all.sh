@@ -10,16 +10,33 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVEK_WERROR=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
-# The front end reads whatever a GUI sends: its tests, the fuzzed position lines among them, run
-# again with AddressSanitizer and UndefinedBehaviorSanitizer.
-echo "== Sanitizer build and the front-end tests"
+# The whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer: any read or write
+# outside an array, use after free, leak, signed overflow or bad shift fails the test that caused
+# it. The engine and tool the protocol tests start are sanitized builds too.
+echo "== Sanitizer build and the test suite"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVEK_WERROR=ON \
     -DTOVEK_SANITIZE=ON
 cmake --build build-sanitize -j "$jobs"
-front_end_tests='^(Protocol|Position_command|Position_fuzz|Text_move_make|Moves_text_copy'
-front_end_tests+='|Game_history_decode|Decimal_value|Hash_option_value|Uci_command_test'
-front_end_tests+='|Input_available|Hash_table|Hash_entry_count)\.'
-ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -R "$front_end_tests"
+ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+
+# Arbitrary bytes as command lines, with coverage guidance, for about two minutes. Needs clang
+# with its fuzzer runtime (Debian: clang, libclang-rt-14-dev).
+echo "== Fuzzing the command loop (libFuzzer)"
+fuzz_probe=$(mktemp -d)
+echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }' \
+    >"$fuzz_probe/probe.cpp"
+fuzzer_found=no
+if command -v clang++ >/dev/null &&
+    clang++ -fsanitize=fuzzer,address,undefined "$fuzz_probe/probe.cpp" -o "$fuzz_probe/probe" \
+        >/dev/null 2>&1; then
+    fuzzer_found=yes
+fi
+rm -rf "$fuzz_probe"
+if [[ $fuzzer_found == yes ]]; then
+    bash fuzz/run.sh "${TOVEK_FUZZ_SECONDS:-120}"
+else
+    echo "clang++ with libFuzzer is not installed (Debian: clang, libclang-rt-14-dev): stage skipped"
+fi
 
 # The Windows input code sits behind the platform switch; it must at least compile.
 echo "== Windows cross-build (MinGW-w64)"
