@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -200,10 +201,12 @@ enum class Winner { white, black, none };
 struct Game_result {
     Winner winner = Winner::none;
     std::string ending;
+    int plies = 0;
 };
 
-Game_result Play_game(Player& white, Player& black, std::vector<std::string> moves,
-                      const Match_settings& settings, Referee& referee, Match_figures& figures) {
+// Plays from the moves given to the end of the game; moves holds the game when it returns.
+Game_result Play_moves(Player& white, Player& black, std::vector<std::string>& moves,
+                       const Match_settings& settings, Referee& referee, Match_figures& figures) {
     if (!white.New_game()) return {Winner::black, "crash"};
     if (!black.New_game()) return {Winner::white, "crash"};
     long long clock[2] = {settings.clock.base_ms, settings.clock.base_ms};  // white, black
@@ -263,6 +266,17 @@ Game_result Play_game(Player& white, Player& black, std::vector<std::string> mov
     }
 }
 
+Game_result Play_game(Player& white, Player& black, std::vector<std::string> moves,
+                      const Match_settings& settings, Referee& referee, Match_figures& figures) {
+    Game_result result = Play_moves(white, black, moves, settings, referee, figures);
+    result.plies = static_cast<int>(moves.size());
+    return result;
+}
+
+const char* Score_text(Winner winner) {
+    return winner == Winner::white ? "1-0" : winner == Winner::black ? "0-1" : "1/2-1/2";
+}
+
 std::string Seconds(long long ms) {
     std::ostringstream text;
     text << static_cast<double>(ms) / 1000.0;
@@ -308,6 +322,13 @@ Match_figures Play_match(const Match_settings& settings, Referee& referee) {
         const Game_result result = Play_game(white, black, opening, settings, referee, figures);
         ++figures.games;
         ++figures.endings[result.ending];
+        if (settings.progress)
+            std::cout << "game " << figures.games << ": tovek "
+                      << (self          ? "against itself"
+                          : tovek_white ? "white"
+                                        : "black")
+                      << ", " << Score_text(result.winner) << " " << result.ending << " after "
+                      << result.plies << " plies" << std::endl;
         if (result.winner == Winner::none) {
             ++figures.draws;
         } else if (self) {

@@ -26,6 +26,7 @@ struct Match_settings {
     int opening_plies_max = 8;
     int max_plies = 300;         // a game still running then is adjudicated a draw
     long long grace_ms = 30000;  // beyond its own clock, before a silent engine counts as hung
+    bool progress = false;       // one line on standard output as each game ends
 };
 
 struct Match_figures {

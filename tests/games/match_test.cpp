@@ -74,6 +74,7 @@ TEST(Match, OnDemand) {
     Referee referee;
     if (!referee.Available()) GTEST_SKIP() << "stockfish is not installed: no referee, no opponent";
     Match_settings settings;
+    settings.progress = true;
     settings.games = std::atoi(games);
     ASSERT_GT(settings.games, 0) << games;
     const char* clock = std::getenv("TOVEK_MATCH_CLOCK");
