@@ -201,12 +201,11 @@ enum class Winner { white, black, none };
 struct Game_result {
     Winner winner = Winner::none;
     std::string ending;
-    int plies = 0;
 };
 
 // Plays from the moves given to the end of the game; moves holds the game when it returns.
-Game_result Play_moves(Player& white, Player& black, std::vector<std::string>& moves,
-                       const Match_settings& settings, Referee& referee, Match_figures& figures) {
+Game_result Play_game(Player& white, Player& black, std::vector<std::string>& moves,
+                      const Match_settings& settings, Referee& referee, Match_figures& figures) {
     if (!white.New_game()) return {Winner::black, "crash"};
     if (!black.New_game()) return {Winner::white, "crash"};
     long long clock[2] = {settings.clock.base_ms, settings.clock.base_ms};  // white, black
@@ -266,13 +265,6 @@ Game_result Play_moves(Player& white, Player& black, std::vector<std::string>& m
     }
 }
 
-Game_result Play_game(Player& white, Player& black, std::vector<std::string> moves,
-                      const Match_settings& settings, Referee& referee, Match_figures& figures) {
-    Game_result result = Play_moves(white, black, moves, settings, referee, figures);
-    result.plies = static_cast<int>(moves.size());
-    return result;
-}
-
 const char* Score_text(Winner winner) {
     return winner == Winner::white ? "1-0" : winner == Winner::black ? "0-1" : "1/2-1/2";
 }
@@ -319,7 +311,8 @@ Match_figures Play_match(const Match_settings& settings, Referee& referee) {
         const bool tovek_white = game % 2 == 0;
         Player& white = tovek_white ? tovek : opponent;
         Player& black = tovek_white ? opponent : tovek;
-        const Game_result result = Play_game(white, black, opening, settings, referee, figures);
+        std::vector<std::string> moves = opening;
+        const Game_result result = Play_game(white, black, moves, settings, referee, figures);
         ++figures.games;
         ++figures.endings[result.ending];
         if (settings.progress)
@@ -328,7 +321,8 @@ Match_figures Play_match(const Match_settings& settings, Referee& referee) {
                           : tovek_white ? "white"
                                         : "black")
                       << ", " << Score_text(result.winner) << " " << result.ending << " after "
-                      << result.plies << " plies" << std::endl;
+                      << moves.size() << " plies\n  " << Position_text("startpos", moves).substr(9)
+                      << std::endl;
         if (result.winner == Winner::none) {
             ++figures.draws;
         } else if (self) {
