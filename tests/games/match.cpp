@@ -214,13 +214,8 @@ Game_result Play_game(Player& white, Player& black, std::vector<std::string>& mo
         const Verdict verdict = referee.Judge("startpos", moves);
         const bool white_to_move = verdict.fen.find(" w ") != std::string::npos;
         const Winner other = white_to_move ? Winner::black : Winner::white;
-        if (verdict.legal_moves.empty())
-            return verdict.in_check ? Game_result{other, "mate"}
-                                    : Game_result{Winner::none, "stalemate"};
-        if (++seen[Position_key(verdict.fen)] >= 3) return {Winner::none, "threefold"};
-        if (Halfmove_clock(verdict.fen) >= 100) return {Winner::none, "fifty moves"};
-        if (Dead_position(verdict.fen)) return {Winner::none, "dead position"};
-        if (ply >= settings.max_plies) return {Winner::none, "move cap"};
+        const std::string ending = Adjudicate(verdict, seen, ply, settings.max_plies);
+        if (!ending.empty()) return {ending == "mate" ? other : Winner::none, ending};
 
         Player& player = white_to_move ? white : black;
         long long& own = clock[white_to_move ? 0 : 1];
@@ -268,6 +263,21 @@ Game_result Play_game(Player& white, Player& black, std::vector<std::string>& mo
 const char* Score_text(Winner winner) {
     return winner == Winner::white ? "1-0" : winner == Winner::black ? "0-1" : "1/2-1/2";
 }
+
+}  // namespace
+
+std::string Adjudicate(const Verdict& verdict, std::map<std::string, int>& seen, int ply,
+                       int max_plies) {
+    // Mate and stalemate first: a mate on the hundredth halfmove still wins.
+    if (verdict.legal_moves.empty()) return verdict.in_check ? "mate" : "stalemate";
+    if (++seen[Position_key(verdict.fen)] >= 3) return "threefold";
+    if (Halfmove_clock(verdict.fen) >= 100) return "fifty moves";
+    if (Dead_position(verdict.fen)) return "dead position";
+    if (ply >= max_plies) return "move cap";
+    return "";
+}
+
+namespace {
 
 std::string Seconds(long long ms) {
     std::ostringstream text;

@@ -55,6 +55,14 @@ struct Match_figures {
 };
 
 class Referee;
+struct Verdict;
+
+// How a game stands at the position of the verdict: "" while it goes on, else its ending:
+// "mate", "stalemate", "threefold", "fifty moves", "dead position" (bare kings, or one minor
+// piece left) or "move cap" (ply reached max_plies). seen counts the positions of the game
+// met so far (board, side, castling, en passant); the call counts this one.
+std::string Adjudicate(const Verdict& verdict, std::map<std::string, int>& seen, int ply,
+                       int max_plies);
 
 // Plays the games one after the other (never two at once), one engine thinking at a time.
 Match_figures Play_match(const Match_settings& settings, Referee& referee);

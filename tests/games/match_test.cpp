@@ -11,7 +11,10 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "support/referee.h"
 
@@ -46,6 +49,51 @@ TEST(Match, ParseClock) {
         if (!c.valid) continue;
         EXPECT_EQ(clock.base_ms, c.base_ms) << c.text;
         EXPECT_EQ(clock.increment_ms, c.increment_ms) << c.text;
+    }
+}
+
+// Every position of a game is judged in turn; the ending is the one of the last position.
+TEST(Match, Adjudication) {
+    Referee referee;
+    if (!referee.Available()) GTEST_SKIP() << "stockfish is not installed: no referee";
+    struct Case {
+        const char* start;
+        std::vector<std::string> moves;
+        int max_plies;
+        const char* ending;
+    };
+    const Case cases[] = {
+        {"startpos", {}, 300, ""},
+        {"startpos", {"f2f3", "e7e5", "g2g4", "d8h4"}, 300, "mate"},
+        {"fen k7/8/1Q6/8/8/8/8/K7 b - - 0 1", {}, 300, "stalemate"},
+        // The start position a third time; twice is not yet a draw.
+        {"startpos",
+         {"g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "g8f6", "f3g1", "f6g8"},
+         300,
+         "threefold"},
+        {"startpos", {"g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "g8f6", "f3g1"}, 300, ""},
+        {"fen 4k3/8/8/8/8/8/8/R3K3 w - - 99 80", {"a1a2"}, 300, "fifty moves"},
+        {"fen 4k3/8/8/8/8/8/8/R3K3 w - - 98 80", {"a1a2"}, 300, ""},
+        {"fen k7/8/1K6/8/8/8/8/7R w - - 99 80", {"h1h8"}, 300, "mate"},
+        {"fen 4k3/8/8/8/8/8/8/4KB2 w - - 0 1", {}, 300, "dead position"},
+        {"fen 4k3/8/8/8/8/8/8/4K3 w - - 0 1", {}, 300, "dead position"},
+        {"fen 4k3/8/8/8/8/8/8/3BKB2 w - - 0 1", {}, 300, ""},
+        {"fen 4k3/8/8/8/8/8/8/4K2P w - - 0 1", {}, 300, ""},
+        {"startpos", {"e2e4", "e7e5"}, 2, "move cap"},
+        {"startpos", {"e2e4", "e7e5"}, 3, ""},
+    };
+    for (const Case& c : cases) {
+        std::map<std::string, int> seen;
+        std::string ending;
+        for (std::size_t ply = 0; ply <= c.moves.size(); ++ply) {
+            const std::vector<std::string> played(c.moves.begin(), c.moves.begin() + ply);
+            ending = Adjudicate(referee.Judge(c.start, played), seen, static_cast<int>(ply),
+                                c.max_plies);
+            if (ply < c.moves.size()) {
+                ASSERT_EQ(ending, "") << c.start << " ply " << ply;
+            }
+        }
+        EXPECT_EQ(ending, c.ending) << Position_text(c.start, c.moves);
     }
 }
 
