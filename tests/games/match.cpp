@@ -209,7 +209,12 @@ Game_result Play_game(Player& white, Player& black, std::vector<std::string>& mo
     if (!white.New_game()) return {Winner::black, "crash"};
     if (!black.New_game()) return {Winner::white, "crash"};
     long long clock[2] = {settings.clock.base_ms, settings.clock.base_ms};  // white, black
+    // The positions of the opening count for repetitions too.
     std::map<std::string, int> seen;
+    for (std::size_t ply = 0; ply < moves.size(); ++ply) {
+        const std::vector<std::string> played(moves.begin(), moves.begin() + ply);
+        ++seen[Position_key(referee.Judge("startpos", played).fen)];
+    }
     for (int ply = static_cast<int>(moves.size());; ++ply) {
         const Verdict verdict = referee.Judge("startpos", moves);
         const bool white_to_move = verdict.fen.find(" w ") != std::string::npos;
