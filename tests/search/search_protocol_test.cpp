@@ -9,6 +9,7 @@
 #include "support/child_process.h"
 #include "support/engine_output.h"
 #include "support/positions.h"
+#include "support/uci_grammar.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ std::string Search_output(const std::string& position, const std::string& go) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output.rfind(Uci_answer, 0), 0u) << run.output;
     EXPECT_TRUE(Diagnostic_lines(run.output).empty()) << run.output;
+    EXPECT_EQ(Describe(Grammar_faults(run.output)), "");
     return run.output;
 }
 
@@ -62,6 +64,7 @@ TEST(SearchProtocol, IterationLimits) {
 
 TEST(SearchProtocol, NoIterationAnswersTheFirstLegalMoveAlone) {
     const Engine_run run = Run_engine("uci\nposition startpos\ngo depth 0\n");
+    EXPECT_EQ(Describe(Grammar_faults(run.output)), "");
     EXPECT_EQ(run.output, std::string(Uci_answer) + "bestmove b1a3\n");
 }
 
@@ -139,6 +142,7 @@ protected:
         engine.Write("uci\nposition startpos moves e2e4 e7e5\n" + go + "\n");
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
+    void TearDown() override { EXPECT_EQ(Describe(Grammar_faults(output)), ""); }
     // Reads until a line that begins with prefix; false after the timeout.
     bool Read_until(const std::string& prefix, int timeout_ms) {
         std::string line;

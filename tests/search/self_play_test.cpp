@@ -8,6 +8,7 @@
 #include "support/child_process.h"
 #include "support/engine_output.h"
 #include "support/referee.h"
+#include "support/uci_grammar.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ TEST(SelfPlay, EveryBestMoveIsLegal) {
             const std::string output = Answer(engine);
             const std::string move = Bestmove_of(output);
             EXPECT_TRUE(Diagnostic_lines(output).empty()) << output;
+            EXPECT_EQ(Describe(Grammar_faults(output)), "");
             if (verdict.legal_moves.empty()) {
                 EXPECT_EQ(move, "(none)") << Position_text("startpos", moves);
                 break;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "support/child_process.h"
+#include "support/uci_grammar.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ void Expect_session(const Session_case& c) {
     const Engine_run run = Run_engine(c.input);
     EXPECT_EQ(run.output, c.output) << "input: " << testing::PrintToString(c.input);
     EXPECT_EQ(run.status, c.status) << "input: " << testing::PrintToString(c.input);
+    EXPECT_EQ(Describe(Grammar_faults(run.output)), "");
 }
 
 TEST(Protocol, UciAndIsready) {
@@ -122,6 +124,7 @@ TEST(Protocol, GoIsMatchedOnTwoLetters) {
         for (const std::string& prefix : {std::string(), std::string("uci\n")}) {
             const Engine_run run = Run_engine(prefix + position + go + "isready\n");
             EXPECT_EQ(run.status, 0) << go;
+            EXPECT_EQ(Describe(Grammar_faults(run.output)), "") << go;
             const std::string ending = "bestmove a1b2\n" + Readyok;
             ASSERT_GE(run.output.size(), ending.size()) << go;
             EXPECT_EQ(run.output.substr(run.output.size() - ending.size()), ending)
@@ -145,7 +148,9 @@ TEST(Protocol, NoMemoryForTheTable) {
     ASSERT_TRUE(engine.Started());
     engine.Write("isready\nsetoption name Hash value 1024\nisready\n");
     engine.Close_input();
-    EXPECT_EQ(engine.Read_all(20000), Readyok + "\xEF\xE0\xEC\xFF\xF2\xE8 \xED\xE5\xF2 \n");
+    const std::string output = engine.Read_all(20000);
+    EXPECT_EQ(output, Readyok + "\xEF\xE0\xEC\xFF\xF2\xE8 \xED\xE5\xF2 \n");
+    EXPECT_EQ(Describe(Grammar_faults(output)), "");
     EXPECT_EQ(engine.Wait(20000), 1);
 #endif
 }
