@@ -6,18 +6,18 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 
 echo "== Release build (warnings are errors) and the test suite"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVEK_WERROR=ON
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVEK_WERROR=ON -DTOVEK_TESTS=ON
 cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
 
 # The whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer: any read or write
 # outside an array, use after free, leak, signed overflow or bad shift fails the test that caused
 # it. The engine and tool the protocol tests start are sanitized builds too.
 echo "== Sanitizer build and the test suite"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVEK_WERROR=ON \
-    -DTOVEK_SANITIZE=ON
+    -DTOVEK_SANITIZE=ON -DTOVEK_TESTS=ON
 cmake --build build-sanitize -j "$jobs"
-ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j "$jobs"
 
 # Arbitrary bytes as command lines, with coverage guidance, for about two minutes. Needs clang
 # with its fuzzer runtime (Debian: clang, libclang-rt-14-dev).
