@@ -80,7 +80,7 @@ struct Mobility_case {
 
 const Mobility_case Mobility_cases[] = {
     {"rook on an empty board", "8/8/8/8/3R4/8/8/8 w - - 0 1", Rook_mobility, sq::d4, sq::h8, 7, 0},
-    {"rook in the corner", "8/8/8/8/8/8/8/R7 w - - 0 1", Rook_mobility, sq::a1, sq::h8, 7, 0},
+    {"rook in the corner", "8/8/8/8/8/8/8/7R w - - 0 1", Rook_mobility, sq::h1, sq::a8, 7, 0},
     // Its rank is not counted, so the king on h4 is not attacked.
     {"rook beside a king on its rank", "8/8/8/8/3R3k/8/8/8 w - - 0 1", Rook_mobility, sq::d4,
      sq::h4, 7, 0},

@@ -219,7 +219,7 @@ TEST(FenParse, MalformedBoardsNeverPlaceOffTheBoard) {
         {"8/8/8/8/8/8/8/8/K", 0, 0},
         {"8/8/8/8/8/8/8/7k/K", 0, Bit(sq::h1)},
         {"8/8/8/8/8/8/8/3/K", 0, 0},
-        {"8/8/8/8/8/8/8/R2/K//Q", Bit(sq::a1), 0},
+        {"8/8/8/8/8/8/8/2R/K//Q", Bit(sq::c1), 0},
         {"8/8/8/8/8/8/8/8/8/8/8/8/8/8/8/8/8/8/8/8/8/8/KQRBNP", 0, 0},
         // Short boards leave the lower ranks empty.
         {"K", Bit(sq::a8), 0},
