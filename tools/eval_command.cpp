@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "board/attacks.h"
+#include "board/legal_move.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "eval/evaluate.h"
@@ -37,9 +37,9 @@ bool Play_random_move(Bitboard& b, std::mt19937& random) {
     int count = 0;
     for (int i = 0; i < list.move_count; ++i) {
         Move_undo undo;
-        Make_move<Us>(b, list, i, undo);
-        if (!King_attacked<Us>(b)) legal[count++] = i;
+        if (!Make_legal_move<Us>(b, list, i, undo)) continue;
         Unmake_move<Us>(b, list, i, undo);
+        legal[count++] = i;
     }
     if (count == 0) return false;
     Move_undo undo;

@@ -1,7 +1,7 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "board/attacks.h"
+#include "board/legal_move.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/perft.h"
@@ -25,15 +25,13 @@ void Divide(Bitboard& b, int depth) {
     std::uint64_t total = 0;
     for (int i = 0; i < list.move_count; ++i) {
         Move_undo undo;
-        Make_move<Us>(b, list, i, undo);
-        if (!King_attacked<Us>(b)) {
-            const std::uint64_t count = Perft_paths<Opponent(Us)>(b, depth - 1);
-            Output_text name{};
-            Append_move(name, list.moves[i]);
-            std::printf("%.*s: %" PRIu64 "\n", static_cast<int>(name.length), name.data, count);
-            total += count;
-        }
+        if (!Make_legal_move<Us>(b, list, i, undo)) continue;
+        const std::uint64_t count = Perft_paths<Opponent(Us)>(b, depth - 1);
         Unmake_move<Us>(b, list, i, undo);
+        Output_text name{};
+        Append_move(name, list.moves[i]);
+        std::printf("%.*s: %" PRIu64 "\n", static_cast<int>(name.length), name.data, count);
+        total += count;
     }
     std::printf("\nNodes searched: %" PRIu64 "\n", total);
 }

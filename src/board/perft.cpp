@@ -1,6 +1,6 @@
 #include "board/perft.h"
 
-#include "board/attacks.h"
+#include "board/legal_move.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
 
@@ -12,9 +12,8 @@ std::uint64_t Perft_paths(Bitboard& b, int depth) {
     std::uint64_t count = 0;
     for (int i = 0; i < list.move_count; ++i) {
         Move_undo undo;
-        Make_move<Us>(b, list, i, undo);
-        if (!King_attacked<Us>(b))
-            count += depth == 1 ? 1 : Perft_paths<Opponent(Us)>(b, depth - 1);
+        if (!Make_legal_move<Us>(b, list, i, undo)) continue;
+        count += depth == 1 ? 1 : Perft_paths<Opponent(Us)>(b, depth - 1);
         Unmake_move<Us>(b, list, i, undo);
     }
     return count;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "board/attacks.h"
+#include "board/legal_move.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "eval/evaluate.h"
@@ -42,10 +42,8 @@ bool First_legal_move(Bitboard& b, Move& first) {
     Generate_all<Us>(b, list);
     for (int i = 0; i < list.move_count; ++i) {
         Move_undo undo;
-        Make_move<Us>(b, list, i, undo);
-        const bool legal = !King_attacked<Us>(b);
-        Unmake_move<Us>(b, list, i, undo);
-        if (legal) {
+        if (Make_legal_move<Us>(b, list, i, undo)) {
+            Unmake_move<Us>(b, list, i, undo);
             first = list.moves[i];
             return true;
         }

@@ -1,6 +1,7 @@
 #include "search/interior.h"
 
 #include "board/attacks.h"
+#include "board/legal_move.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/zobrist.h"
@@ -80,11 +81,7 @@ int Search(Bitboard& b, const Game_history& game, int alpha, int beta, int horiz
     PV_record line;
     for (int i = 0; i < list.move_count; ++i) {
         Move_undo undo;
-        Make_move<Us>(b, list, i, undo);
-        if (King_attacked<Us>(b)) {
-            Unmake_move<Us>(b, list, i, undo);
-            continue;
-        }
+        if (!Make_legal_move<Us>(b, list, i, undo)) continue;
         const Move move = list.moves[i];
         const int kind = Move_kind_of(move);
         legal_seen = true;

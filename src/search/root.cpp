@@ -2,6 +2,7 @@
 
 #include "board/attacks.h"
 #include "board/consistency.h"
+#include "board/legal_move.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/zobrist.h"
@@ -52,11 +53,7 @@ int Root(Bitboard& b, const Game_history& game, int depth, std::int64_t node_sta
     const std::int64_t loop_start = Clock_ms();
     for (int i = 0; i < list.move_count; ++i) {
         Move_undo undo;
-        Make_move<Us>(b, list, i, undo);
-        if (King_attacked<Us>(b)) {
-            Unmake_move<Us>(b, list, i, undo);
-            continue;
-        }
+        if (!Make_legal_move<Us>(b, list, i, undo)) continue;
         ++search_state.node_count;
         root_had_legal_move = true;
         Info_currmove(list, i, move_number, depth);

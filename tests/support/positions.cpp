@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "board/attacks.h"
+#include "board/legal_move.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "uci/fen_parse.h"
@@ -73,9 +73,9 @@ std::vector<Move> Legal_moves_of(Bitboard& b) {
     std::vector<Move> legal;
     for (int i = 0; i < list.move_count; ++i) {
         Move_undo undo;
-        Make_move<Us>(b, list, i, undo);
-        if (!King_attacked<Us>(b)) legal.push_back(list.moves[i]);
+        if (!Make_legal_move<Us>(b, list, i, undo)) continue;
         Unmake_move<Us>(b, list, i, undo);
+        legal.push_back(list.moves[i]);
     }
     return legal;
 }
