@@ -122,36 +122,28 @@ TEST(MakeMove, DoubleStepsSetTheEnPassantSquare) {
 }
 
 TEST(MakeMove, KingAndRookMovesDropTheirRights) {
-    Make_and_take_back("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1f1",
-                       [](const Bitboard&, const Bitboard& b) {
-                           EXPECT_EQ(b.castling_K, 0);
-                           EXPECT_EQ(b.castling_Q, 0);
-                           EXPECT_EQ(b.castling_k, 1);
-                           EXPECT_EQ(b.castling_q, 1);
-                       });
-    // Unmake gives back what was there, also a right that was already gone.
-    Make_and_take_back("r3k2r/8/8/8/8/8/8/R3K2R w Kkq - 0 1", "e1d1",
-                       [](const Bitboard&, const Bitboard& b) {
-                           EXPECT_EQ(b.castling_K, 0);
-                           EXPECT_EQ(b.castling_Q, 0);
-                       });
-    Make_and_take_back("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "h1h5",
-                       [](const Bitboard&, const Bitboard& b) {
-                           EXPECT_EQ(b.castling_K, 0);
-                           EXPECT_EQ(b.castling_Q, 1);
-                       });
-    Make_and_take_back("r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "a8b8",
-                       [](const Bitboard&, const Bitboard& b) {
-                           EXPECT_EQ(b.castling_q, 0);
-                           EXPECT_EQ(b.castling_k, 1);
-                           EXPECT_EQ(b.castling_Q, 1);
-                       });
-    // A rook that is not on its corner takes no right with it.
-    Make_and_take_back("r3k2r/8/8/8/8/8/7R/R3K2R w KQkq - 0 1", "h2h3",
-                       [](const Bitboard&, const Bitboard& b) {
-                           EXPECT_EQ(b.castling_K, 1);
-                           EXPECT_EQ(b.castling_Q, 1);
-                       });
+    struct Case {
+        const char* fen;
+        const char* move;
+        int K, Q, k, q;  // the rights after the move
+    };
+    const Case cases[] = {
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1f1", 0, 0, 1, 1},
+        // Unmake gives back what was there, also a right that was already gone.
+        {"r3k2r/8/8/8/8/8/8/R3K2R w Kkq - 0 1", "e1d1", 0, 0, 1, 1},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "h1h5", 0, 1, 1, 1},
+        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "a8b8", 1, 1, 1, 0},
+        // A rook that is not on its corner takes no right with it.
+        {"r3k2r/8/8/8/8/8/7R/R3K2R w KQkq - 0 1", "h2h3", 1, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        Make_and_take_back(c.fen, c.move, [&c](const Bitboard&, const Bitboard& b) {
+            EXPECT_EQ(b.castling_K, c.K) << c.fen << " " << c.move;
+            EXPECT_EQ(b.castling_Q, c.Q) << c.fen << " " << c.move;
+            EXPECT_EQ(b.castling_k, c.k) << c.fen << " " << c.move;
+            EXPECT_EQ(b.castling_q, c.q) << c.fen << " " << c.move;
+        });
+    }
 }
 
 TEST(MakeMove, CapturingARookOnItsCornerDropsThatRight) {
