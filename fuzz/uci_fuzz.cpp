@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "uci/output.h"
+#include "io/output.h"
 #include "uci_replay.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

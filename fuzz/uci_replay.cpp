@@ -7,11 +7,11 @@
 #include <cstring>
 
 #include "board/zobrist.h"
+#include "io/input.h"
 #include "search/hash_table.h"
 #include "search/root.h"
 #include "search/search_state.h"
 #include "uci/go_command.h"
-#include "uci/input.h"
 #include "uci/uci_command.h"
 
 namespace {

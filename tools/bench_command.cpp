@@ -2,11 +2,12 @@
 #include <cstdio>
 
 #include "board/zobrist.h"
+#include "io/clock.h"
+#include "io/output.h"
 #include "search/deepening.h"
 #include "search/hash_table.h"
 #include "tool_commands.h"
-#include "uci/clock.h"
-#include "uci/output.h"
+#include "uci/game_history.h"
 
 namespace {
 

@@ -3,10 +3,11 @@
 
 #include "board/legal_move.h"
 #include "board/make_move.h"
+#include "board/move_text.h"
 #include "board/movegen.h"
 #include "board/perft.h"
+#include "io/output.h"
 #include "tool_commands.h"
-#include "uci/output.h"
 
 namespace {
 

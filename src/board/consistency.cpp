@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "uci/output.h"
+#include "io/output.h"
 
 namespace {
 

@@ -4,13 +4,14 @@
 
 #include "board/legal_move.h"
 #include "board/make_move.h"
+#include "board/move_text.h"
 #include "board/movegen.h"
 #include "eval/evaluate.h"
+#include "io/clock.h"
+#include "io/output.h"
 #include "search/root.h"
 #include "search/search_state.h"
-#include "uci/clock.h"
 #include "uci/info_lines.h"
-#include "uci/output.h"
 
 namespace {
 

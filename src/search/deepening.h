@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "board/bitboard.h"
-#include "uci/game_history.h"
+#include "search/game_history.h"
 
 // What the "go" line asked for; -1 stands for a value not given. Clocks are in seconds.
 struct Go_parameters {

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
+#include "io/output.h"
 #include "search/search_state.h"
-#include "uci/output.h"
 
 Hash_entry* hash_table = nullptr;
 std::uint32_t hash_mask = 0;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "board/bitboard.h"
-#include "uci/game_history.h"
+#include "search/game_history.h"
 
 // Fail-soft alpha-beta with scores from white's point of view: white's twin maximises, black's
 // minimises. last_index is the move's place in the parent's list; the node does not use it.

@@ -6,11 +6,11 @@
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "eval/evaluate.h"
+#include "io/input.h"
+#include "io/output.h"
 #include "search/hash_table.h"
 #include "search/repetition.h"
 #include "search/search_state.h"
-#include "uci/input.h"
-#include "uci/output.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "board/bitboard.h"
-#include "uci/game_history.h"
+#include "search/game_history.h"
 
 template <Color Us>
 int Leaf(Bitboard& b, const Game_history& game, int alpha, int beta, int ply);

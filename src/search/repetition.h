@@ -3,7 +3,7 @@
 #pragma once
 
 #include "board/bitboard.h"
+#include "search/game_history.h"
 #include "search/search_state.h"
-#include "uci/game_history.h"
 
 bool Is_repetition(const Game_history& game, const Move (&path)[Max_ply]);

@@ -6,12 +6,12 @@
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/zobrist.h"
+#include "io/clock.h"
+#include "io/output.h"
 #include "search/hash_table.h"
 #include "search/interior.h"
 #include "search/search_state.h"
-#include "uci/clock.h"
 #include "uci/info_lines.h"
-#include "uci/output.h"
 
 bool root_had_legal_move = false;
 bool root_move_completed = false;

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "board/bitboard.h"
-#include "uci/game_history.h"
+#include "search/game_history.h"
 
 // Returns the iteration's score from white's point of view; records the best move in
 // best_from/best_to and its line in best_line.

@@ -7,13 +7,12 @@
 #include <cstdint>
 
 #include "board/bitboard.h"
+#include "io/input.h"
 
 // Room for every ply a search line can reach: a null move from ply 98 lands on ply 102.
 constexpr int Max_ply = 128;
 // Interior and quiescence nodes at this ply or deeper end their line.
 constexpr int Ply_limit = 99;
-
-constexpr std::size_t Line_capacity = 65536;
 
 // Scores are from white's point of view; a pawn is 100.
 constexpr int Score_infinite = 9999999;

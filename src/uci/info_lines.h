@@ -5,8 +5,9 @@
 #include <cstdint>
 
 #include "board/bitboard.h"
+#include "board/move_text.h"
+#include "io/output.h"
 #include "search/search_state.h"
-#include "uci/output.h"
 
 void Info_currmove(const Move_list& list, int index, int move_number, int depth);
 

@@ -1,7 +1,7 @@
 // The engine's entry point: prepare the streams and the key tables, then run one command per
 // input line until input ends.
 #include "board/zobrist.h"
-#include "uci/input.h"
+#include "io/input.h"
 #include "uci/uci_command.h"
 
 int main() {

@@ -4,8 +4,8 @@
 
 #include "board/make_move.h"
 #include "board/movegen.h"
+#include "io/output.h"
 #include "uci/fen_parse.h"
-#include "uci/output.h"
 
 namespace {
 

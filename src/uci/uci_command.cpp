@@ -3,10 +3,10 @@
 #include <cstdlib>
 
 #include "board/zobrist.h"
+#include "io/output.h"
 #include "search/hash_table.h"
 #include "uci/decimal.h"
 #include "uci/go_command.h"
-#include "uci/output.h"
 #include "uci/position_command.h"
 
 Bitboard bitboard{};

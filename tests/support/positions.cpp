@@ -4,9 +4,10 @@
 
 #include "board/legal_move.h"
 #include "board/make_move.h"
+#include "board/move_text.h"
 #include "board/movegen.h"
+#include "io/output.h"
 #include "uci/fen_parse.h"
-#include "uci/output.h"
 
 const char* const Start_fen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 

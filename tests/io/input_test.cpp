@@ -1,4 +1,4 @@
-#include "uci/input.h"
+#include "io/input.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>

@@ -4,7 +4,8 @@
 
 #include <cstddef>
 
-#include "search/search_state.h"
+// A line holds at most 65,535 characters and its terminating zero.
+constexpr std::size_t Line_capacity = 65536;
 
 // Reads the next line into `line` without its line feed (a carriage return before the line
 // feed is dropped too; the text ends at a NUL byte). A last line without a line feed is still a

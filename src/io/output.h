@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "board/bitboard.h"
-
 struct Output_text {
     char data[4096];
     std::size_t length;
@@ -16,13 +14,6 @@ struct Output_text {
 // Drops text that would not fit.
 void Append(Output_text& text, std::string_view part);
 void Append_number(Output_text& text, std::int64_t value);
-// File letter and rank digit.
-void Append_square(Output_text& text, int square);
-// Origin, destination and, for promotions, the letter of the new piece.
-void Append_move(Output_text& text, Move move);
-char Promotion_letter(int piece);
-// The letter of the new piece after a promotion; nothing for other moves.
-void Append_promotion_letter(Output_text& text, Move move);
 
 // Writes the text to standard output at once and empties it.
 void Write_output(Output_text& text);
