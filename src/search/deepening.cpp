@@ -74,12 +74,16 @@ void Write_bestmove(Bitboard& b, bool searched) {
 }  // namespace
 
 Search_limits Limits_of(const Go_parameters& go, bool white_to_move) {
-    Search_limits limits{go.depth, -1};
+    Search_limits limits{go.depth, -1, false, 0};
     const double own_clock = white_to_move ? go.white_clock : go.black_clock;
     if (own_clock != -1) {
         // A hundredth of the remaining time per iteration, whatever depth was asked for.
         limits.time_budget = own_clock / 100;
-        if (limits.time_budget != -1) limits.depth_limit = Max_iterations;
+        if (limits.time_budget != -1) {
+            limits.depth_limit = Max_iterations;
+            limits.clock_guarded = go.move_time == -1;
+            limits.clock_guard = own_clock / 2;
+        }
     }
     if (go.move_time != -1) limits.time_budget = go.move_time;
     if (go.infinite) {
@@ -96,10 +100,14 @@ std::int64_t Deepening(Bitboard& b, const Go_parameters& go, const Game_history&
     const bool white_to_move = b.colour_move == 1;
     const Search_limits limits = Limits_of(go, white_to_move);
     stop_at_end_of_input = go.infinite && limits.time_budget == -1;
+    search_state.clock_guarded = limits.clock_guarded;
+    search_state.clock_guard = limits.clock_guard;
+    search_state.go_read_ms = go.line_read_ms;
 
     node_start = 0;
     std::memset(history, 0, sizeof history);
     search_state.poll_count = 0;
+    search_state.quiesce_poll_count = 0;
     search_state.stop_search = false;
     const std::int32_t material = Material_balance(b);
     b.eval = material;
@@ -110,6 +118,7 @@ std::int64_t Deepening(Bitboard& b, const Go_parameters& go, const Game_history&
         if (depth > Max_iterations || search_state.stop_search) break;
         node_start = 0;
         search_state.poll_count = 0;
+        search_state.quiesce_poll_count = 0;
         search_state.stop_search = false;
         search_state.iteration_depth = depth;
 

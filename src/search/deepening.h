@@ -13,12 +13,19 @@ struct Go_parameters {
     double black_clock = -1;
     double move_time = -1;
     bool infinite = false;
+    // When the line was read (steady clock, milliseconds): the clock guard counts from there.
+    std::int64_t line_read_ms = 0;
 };
 
 // The two limits the deepening obeys.
 struct Search_limits {
     std::int32_t depth_limit;
     double time_budget;  // seconds one finished iteration may take for the next to start; -1: none
+    // A search on the clock of the side to move also stops, as after "stop", once more than
+    // half of that clock has passed since the "go" line: one iteration can last a hundred
+    // times longer than the one before it, and the game must not be lost on time.
+    bool clock_guarded;
+    double clock_guard;  // seconds
 };
 
 Search_limits Limits_of(const Go_parameters& go, bool white_to_move);

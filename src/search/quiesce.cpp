@@ -6,6 +6,7 @@
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "eval/evaluate.h"
+#include "io/clock.h"
 #include "io/input.h"
 #include "io/output.h"
 #include "search/hash_table.h"
@@ -14,11 +15,12 @@
 
 namespace {
 
-// Leaf visits between two looks at standard input: the look costs a system call.
+// Leaf visits (and, apart, quiescence nodes) between two looks at standard input: the look
+// costs a system call.
 constexpr int Poll_interval = 50000;
 
 // Reads a waiting line and obeys it: "quit" ends the process, "stop" ends the search,
-// "isready" is answered; anything else is dropped.
+// "isready" is answered; anything else is dropped. Then the clock guard.
 void Poll_input() {
     if (Input_available() && Read_line(search_state.search_line)) {
         const char* line = search_state.search_line;
@@ -32,6 +34,10 @@ void Poll_input() {
             Write_output(Readyok_text);
     }
     if (Input_ended() && stop_at_end_of_input) search_state.stop_search = true;
+    if (search_state.clock_guarded &&
+        static_cast<double>(Clock_ms() - search_state.go_read_ms) / 1000.0 >
+            search_state.clock_guard)
+        search_state.stop_search = true;
 }
 
 }  // namespace
@@ -53,6 +59,13 @@ int Leaf(Bitboard& b, const Game_history& game, int alpha, int beta, int ply) {
 template <Color Us>
 int Quiesce(Bitboard& b, int alpha, int beta, int ply) {
     constexpr Color Them = Opponent(Us);
+    // After "stop" the root discards what this node would find.
+    if (search_state.stop_search) return 0;
+    if (search_state.quiesce_poll_count > Poll_interval) {
+        Poll_input();
+        search_state.quiesce_poll_count = 0;
+    }
+    ++search_state.quiesce_poll_count;
     const int stand_pat = Evaluate(b) + b.eval;
     int best = stand_pat;
     bool raised = false;

@@ -34,11 +34,18 @@ constexpr bool Better(int score, int than) {
 }
 
 struct Search_state {
-    std::int32_t poll_count;
+    std::int32_t poll_count;  // leaf visits since input was last looked at
+    // Quiescence nodes since the quiescence search last looked at input: below one leaf it
+    // can run for minutes in crowded positions.
+    std::int32_t quiesce_poll_count;
     std::int32_t iteration_depth;
     bool stop_search;
     std::int64_t node_count;
     char search_line[Line_capacity];
+    // The clock guard of a search on the clock of the side to move.
+    bool clock_guarded;
+    double clock_guard;       // seconds after the "go" line
+    std::int64_t go_read_ms;  // when the "go" line was read
 };
 
 struct PV_record {

@@ -57,7 +57,8 @@ Go_parameters Go_parse(std::string_view line) {
 }
 
 void Go_command(std::string_view line, Bitboard& b, std::string_view moves_text,
-                std::int64_t& node_start) {
-    const Go_parameters go = Go_parse(line);
+                std::int64_t& node_start, std::int64_t line_read_ms) {
+    Go_parameters go = Go_parse(line);
+    go.line_read_ms = line_read_ms;
     Deepening(b, go, Game_history_decode(moves_text), node_start);
 }

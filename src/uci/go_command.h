@@ -10,5 +10,6 @@
 // The parameters of a "go" line; unknown words and their values are passed over.
 Go_parameters Go_parse(std::string_view line);
 
+// line_read_ms: when the line was read, for the clock guard of the search.
 void Go_command(std::string_view line, Bitboard& b, std::string_view moves_text,
-                std::int64_t& node_start);
+                std::int64_t& node_start, std::int64_t line_read_ms);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "board/zobrist.h"
+#include "io/clock.h"
 #include "io/output.h"
 #include "search/hash_table.h"
 #include "uci/decimal.h"
@@ -46,10 +47,11 @@ void Set_option(std::string_view line) {
 }
 
 void Go(std::string_view line, Bitboard& b, char (&moves)[Line_capacity], std::int64_t& nodes) {
+    const std::int64_t read_ms = Clock_ms();
     if (!hash_table) Hash_alloc();  // "go" before the first "uci"
     Hash_clear();
     Hash_key_full(b);
-    Go_command(line, b, moves, nodes);
+    Go_command(line, b, moves, nodes, read_ms);
 }
 
 }  // namespace

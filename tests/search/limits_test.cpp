@@ -48,27 +48,37 @@ TEST(SearchLimits, FollowTheClockOfTheSideToMove) {
         bool white_to_move;
         int depth_limit;
         double time_budget;
+        bool guarded;  // half of the side to move's clock is watched
     };
     const Case cases[] = {
-        {"go", true, 1, -1},
-        {"go depth 6", true, 6, -1},
-        {"go depth 99", true, 99, -1},
-        {"go depth 0", true, 0, -1},
-        {"go wtime 60000 depth 3", true, 50, 0.6},  // a clock overrides the depth
-        {"go btime 60000", true, 1, -1},            // the other side's clock is not used
-        {"go btime 60000 wtime 5000", false, 50, 0.6},
-        {"go wtime 1000 btime 1000 movetime 2000", true, 50, 2.0},
-        {"go movetime 1000", true, 50, 1.0},  // the move time governs alone
-        {"go movetime 1000 depth 4", true, 4, 1.0},
-        {"go infinite", true, 50, -1},
-        {"go infinite depth 3", false, 50, -1},
-        {"go infinite movetime 500", true, 50, 0.5},
-        {"go wtime -100000", true, 1, -1},  // a budget of exactly -1 is none
+        {"go", true, 1, -1, false},
+        {"go depth 6", true, 6, -1, false},
+        {"go depth 99", true, 99, -1, false},
+        {"go depth 0", true, 0, -1, false},
+        {"go wtime 60000 depth 3", true, 50, 0.6, true},  // a clock overrides the depth
+        {"go btime 60000", true, 1, -1, false},           // the other side's clock is not used
+        {"go btime 60000 wtime 5000", false, 50, 0.6, true},
+        {"go wtime 1000 btime 1000 movetime 2000", true, 50, 2.0, false},
+        {"go movetime 1000", true, 50, 1.0, false},  // the move time governs alone
+        {"go movetime 1000 depth 4", true, 4, 1.0, false},
+        {"go infinite", true, 50, -1, false},
+        {"go infinite depth 3", false, 50, -1, false},
+        {"go infinite movetime 500", true, 50, 0.5, false},
+        {"go wtime -100000", true, 1, -1, false},  // a budget of exactly -1 is none
+        {"go infinite wtime 8000", true, 50, 0.08, true},
+        {"go wtime 0 btime 0", true, 50, 0, true},
     };
     for (const Case& c : cases) {
         const Search_limits limits = Limits_of(Go_parse(c.line), c.white_to_move);
         EXPECT_EQ(limits.depth_limit, c.depth_limit) << c.line;
         EXPECT_DOUBLE_EQ(limits.time_budget, c.time_budget) << c.line;
+        EXPECT_EQ(limits.clock_guarded, c.guarded) << c.line;
+        if (c.guarded) {
+            const Go_parameters go = Go_parse(c.line);
+            EXPECT_DOUBLE_EQ(limits.clock_guard,
+                             (c.white_to_move ? go.white_clock : go.black_clock) / 2)
+                << c.line;
+        }
     }
 }
 

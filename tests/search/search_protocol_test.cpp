@@ -137,9 +137,10 @@ protected:
     Child_process engine{{TOVEK_ENGINE_PATH}};
     std::string output;
 
-    void Start(const std::string& go) {
+    void Start(const std::string& go,
+               const std::string& position = "position startpos moves e2e4 e7e5") {
         ASSERT_TRUE(engine.Started());
-        engine.Write("uci\nposition startpos moves e2e4 e7e5\n" + go + "\n");
+        engine.Write("uci\n" + position + "\n" + go + "\n");
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
     void TearDown() override { EXPECT_EQ(Describe(Grammar_faults(output)), ""); }
@@ -152,18 +153,35 @@ protected:
         }
         return false;
     }
+    // Milliseconds until a line that begins with prefix; -1 when none came within the timeout.
+    long long Ms_until(const std::string& prefix, int timeout_ms) {
+        const auto sent = std::chrono::steady_clock::now();
+        if (!Read_until(prefix, timeout_ms)) return -1;
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now() - sent)
+            .count();
+    }
+    void Expect_legal_bestmove(const std::string& fen) {
+        Bitboard b = Position_from_fen(fen);
+        bool legal = false;
+        for (Move m : Legal_moves(b))
+            legal = legal || Move_text(m) == Bestmove_of(output);
+        EXPECT_TRUE(legal) << Bestmove_of(output);
+        EXPECT_TRUE(Diagnostic_lines(output).empty()) << output;
+    }
 };
+
+// Nine queens a side: the quiescence search below the first root move at depth 1 alone runs
+// for minutes, so only the quiescence search itself can see "stop", "quit", "isready" or
+// the clock in time.
+constexpr const char* Crowded_fen = "rnbqkbnr/qqqqqqqq/8/8/8/8/QQQQQQQQ/RNBQKBNR w - - 0 1";
+const std::string Crowded_position = std::string("position fen ") + Crowded_fen;
 
 TEST_F(Running_search, StopEndsAnInfiniteSearchWithALegalMove) {
     Start("go infinite");
     engine.Write("stop\n");
     ASSERT_TRUE(Read_until("bestmove ", 5000)) << output;
-    Bitboard b = Position_from_fen("rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2");
-    bool legal = false;
-    for (Move m : Legal_moves(b))
-        legal = legal || Move_text(m) == Bestmove_of(output);
-    EXPECT_TRUE(legal) << Bestmove_of(output);
-    EXPECT_TRUE(Diagnostic_lines(output).empty()) << output;
+    Expect_legal_bestmove("rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2");
     engine.Close_input();
     EXPECT_EQ(engine.Wait(5000), 0);
 }
@@ -193,6 +211,75 @@ TEST_F(Running_search, EndOfInputEndsAnInfiniteSearch) {
     engine.Close_input();
     EXPECT_TRUE(Read_until("bestmove ", 5000)) << output;
     EXPECT_EQ(engine.Wait(5000), 0);
+}
+
+TEST_F(Running_search, StopIsSeenInsideALongQuiescenceSearch) {
+    Start("go infinite", Crowded_position);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    engine.Write("stop\n");
+    const long long ms = Ms_until("bestmove ", 10000);
+    ASSERT_GE(ms, 0) << output;
+    EXPECT_LT(ms, 1000);
+    Expect_legal_bestmove(Crowded_fen);
+    engine.Close_input();
+    EXPECT_EQ(engine.Wait(5000), 0);
+}
+
+TEST_F(Running_search, IsreadyIsAnsweredInsideALongQuiescenceSearch) {
+    Start("go infinite", Crowded_position);
+    engine.Write("isready\n");
+    const long long ms = Ms_until("readyok ", 10000);
+    ASSERT_GE(ms, 0) << output;
+    EXPECT_LT(ms, 1000);
+    // The search goes on: nothing more for a while, then "stop" ends it.
+    std::string line;
+    ASSERT_TRUE(engine.Read_line(line, 5000));
+    EXPECT_EQ(line, "");
+    EXPECT_FALSE(engine.Read_line(line, 1500)) << line;
+    engine.Write("stop\n");
+    EXPECT_TRUE(Read_until("bestmove ", 5000)) << output;
+}
+
+TEST_F(Running_search, QuitIsSeenInsideALongQuiescenceSearch) {
+    Start("go infinite", Crowded_position);
+    const auto sent = std::chrono::steady_clock::now();
+    engine.Write("quit\n");
+    EXPECT_EQ(engine.Wait(10000), 1);
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(
+                  std::chrono::steady_clock::now() - sent)
+                  .count(),
+              1000);
+    output += engine.Read_all(1000);
+    EXPECT_EQ(output.find("bestmove"), std::string::npos);
+}
+
+// The clock guard: a search on its clock stops, as after "stop", once half of the clock has
+// passed, even in the middle of an iteration that would run for minutes.
+TEST_F(Running_search, ClockGuardEndsAnIterationThatWouldLoseOnTime) {
+    const auto sent = std::chrono::steady_clock::now();
+    Start("go wtime 2000 btime 2000", Crowded_position);
+    ASSERT_TRUE(Read_until("bestmove ", 10000)) << output;
+    const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::steady_clock::now() - sent)
+                             .count();
+    EXPECT_GE(ms, 1000);  // not before half of the clock
+    EXPECT_LT(ms, 2000);
+    Expect_legal_bestmove(Crowded_fen);
+}
+
+// A search on its clock that never reaches half of it is the same search as without a clock:
+// here the first iteration takes longer than its budget (a hundredth of the clock) but far
+// less than half of the clock, so the clocked search is exactly "go depth 1", polls and all.
+TEST(SearchProtocol, ClockGuardChangesNothingBeforeHalfTheClock) {
+    const std::string position =
+        "position fen rnbqkbnr/qqqqqqpp/8/8/8/8/QQQQQQPP/RNBQKBNR w - - 0 1";
+    const auto Masked = [](std::string output) {
+        static const std::regex speed("nps [0-9]+");
+        return std::regex_replace(output, speed, "nps *");
+    };
+    const std::string clocked = Masked(Search_output(position, "go wtime 10000 btime 10000"));
+    EXPECT_EQ(Iteration_lines(clocked).size(), 1u) << clocked;
+    EXPECT_EQ(clocked, Masked(Search_output(position, "go depth 1")));
 }
 
 TEST(SearchProtocol, EndOfInputLetsALimitedSearchFinish) {
