@@ -310,7 +310,10 @@ Match_figures Play_match(const Match_settings& settings, Referee& referee) {
     figures.opponent = settings.opponent;
     figures.clock = settings.clock;
     const bool self = settings.opponent == Opponent::self;
-    Player tovek(TOVEK_ENGINE_PATH, true, {}, figures);
+    std::vector<std::string> tovek_options;
+    if (settings.hash_megabytes > 0)
+        tovek_options.push_back("Hash value " + std::to_string(settings.hash_megabytes));
+    Player tovek(TOVEK_ENGINE_PATH, true, tovek_options, figures);
     Player opponent(
         self ? TOVEK_ENGINE_PATH : Find_program("stockfish"), self,
         self ? std::vector<std::string>{}

@@ -27,6 +27,7 @@ struct Match_settings {
     int max_plies = 300;         // a game still running then is adjudicated a draw
     long long grace_ms = 30000;  // beyond its own clock, before a silent engine counts as hung
     bool progress = false;       // one line on standard output as each game ends
+    int hash_megabytes = 0;      // the engine's Hash option; 0 leaves its default
 };
 
 struct Match_figures {

@@ -4,7 +4,8 @@
 //
 // A longer match runs on demand:
 //   TOVEK_MATCH_GAMES=20 TOVEK_MATCH_CLOCK=10+0.1 build/tovek_tests --gtest_filter=Match.OnDemand
-// with TOVEK_MATCH_OPPONENTS (stockfish,self) and TOVEK_MATCH_SEED as further choices.
+// with TOVEK_MATCH_OPPONENTS (stockfish,self), TOVEK_MATCH_HASH (the engine's Hash option in
+// megabytes) and TOVEK_MATCH_SEED as further choices.
 #include "games/match.h"
 
 #include <gtest/gtest.h>
@@ -116,9 +117,10 @@ TEST(Match, ShortMatchAgainstStockfishAndItself) {
 TEST(Match, OnDemand) {
     const char* games = std::getenv("TOVEK_MATCH_GAMES");
     if (!games)
-        GTEST_SKIP() << "a longer match runs when TOVEK_MATCH_GAMES (games per opponent) is set; "
-                        "TOVEK_MATCH_CLOCK (seconds+increment, default 10+0.1), "
-                        "TOVEK_MATCH_OPPONENTS (default stockfish,self), TOVEK_MATCH_SEED";
+        GTEST_SKIP()
+            << "a longer match runs when TOVEK_MATCH_GAMES (games per opponent) is set; "
+               "TOVEK_MATCH_CLOCK (seconds+increment, default 10+0.1), "
+               "TOVEK_MATCH_OPPONENTS (default stockfish,self), TOVEK_MATCH_HASH, TOVEK_MATCH_SEED";
     Referee referee;
     if (!referee.Available()) GTEST_SKIP() << "stockfish is not installed: no referee, no opponent";
     Match_settings settings;
@@ -127,6 +129,8 @@ TEST(Match, OnDemand) {
     ASSERT_GT(settings.games, 0) << games;
     const char* clock = std::getenv("TOVEK_MATCH_CLOCK");
     ASSERT_TRUE(Parse_clock(clock ? clock : "10+0.1", settings.clock)) << clock;
+    if (const char* hash = std::getenv("TOVEK_MATCH_HASH"))
+        settings.hash_megabytes = std::atoi(hash);
     if (const char* seed = std::getenv("TOVEK_MATCH_SEED"))
         settings.seed = static_cast<std::uint32_t>(std::strtoul(seed, nullptr, 10));
     const char* opponents = std::getenv("TOVEK_MATCH_OPPONENTS");
