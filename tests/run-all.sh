@@ -19,6 +19,17 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVEK_WERROR=
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j "$jobs"
 
+# The whole suite again from a second compiler, whose warnings and reading of the code differ.
+echo "== Release build with clang++ (warnings are errors) and the test suite"
+if command -v clang++ >/dev/null; then
+    cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVEK_WERROR=ON \
+        -DTOVEK_TESTS=ON -DCMAKE_CXX_COMPILER=clang++
+    cmake --build build-clang -j "$jobs"
+    ctest --test-dir build-clang --output-on-failure --no-tests=error -j "$jobs"
+else
+    echo "clang++ is not installed (Debian: clang): stage skipped"
+fi
+
 # Arbitrary bytes as command lines, with coverage guidance, for about two minutes. Needs clang
 # with its fuzzer runtime (Debian: clang, libclang-rt-14-dev).
 echo "== Fuzzing the command loop (libFuzzer)"
@@ -47,3 +58,8 @@ if command -v x86_64-w64-mingw32-g++ >/dev/null; then
 else
     echo "x86_64-w64-mingw32-g++ is not installed (Debian: g++-mingw-w64-x86-64): stage skipped"
 fi
+
+# The Debian package and the Windows zip, their contents, and the engine installed from the
+# Debian package in a short UCI session.
+echo "== Packages (Debian package, Windows zip)"
+bash tests/packages.sh
