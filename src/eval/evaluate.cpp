@@ -3,6 +3,7 @@
 #include "board/make_move.h"
 #include "board/tables.h"
 #include "eval/eval_tables.h"
+#include "eval/pawn_cache.h"
 
 namespace {
 
@@ -26,17 +27,12 @@ constexpr Square_table black_king_shelter = Shelter(-1);
 // What differs between the colours; the rest of each side's terms is written once.
 template <Color Us>
 struct Side {
-    static constexpr Color them = Opponent(Us);
     static constexpr const Square_table& shelter =
         Us == White ? white_king_shelter : black_king_shelter;
-    static constexpr const Square_table& ahead = Us == White ? ray_up : ray_down;
     static constexpr int castled_king_side = Us == White ? sq::g1 : sq::g8;
     static constexpr int castled_king_rook = Us == White ? sq::f1 : sq::f8;
     static constexpr int castled_queen_side = Us == White ? sq::c1 : sq::c8;
     static constexpr int castled_queen_rook = Us == White ? sq::d1 : sq::d8;
-
-    // Index into pawn_end_coord_bonus: the table counts ranks from white's side.
-    static constexpr int Pawn_end_index(int s) { return Us == White ? 63 - s : s; }
 };
 
 template <Color Us>
@@ -95,43 +91,6 @@ int Piece_terms(const Bitboard& b, int enemy_king, int& counter) {
     return score;
 }
 
-// Pawn placement, passed pawns in the ending, and doubled pawns.
-template <Color Us>
-int Pawn_terms(const Bitboard& b, bool ending) {
-    using S = Side<Us>;
-    const Bitmask their_pawns = Pieces_of<S::them>(b)[Pawn];
-    int on_file[8] = {};
-    int score = 0;
-    for (Bitmask set = Pieces_of<Us>(b)[Pawn]; set; set &= set - 1) {
-        const int s = Bit_scan_forward(set);
-        const int file = File_of(s);
-        if (!ending) {
-            score += pawn_coord_bonus[63 - s];
-        } else {
-            score += pawn_end_coord_bonus[S::Pawn_end_index(s)];
-            // Free on its own file, then on each neighbouring file; free on all three is a
-            // passed pawn.
-            if (!(S::ahead[s] & their_pawns)) {
-                score += 5;
-                int free_sides = 0;
-                if (file != 7 && !(S::ahead[s + 1] & their_pawns)) {
-                    score += 5;
-                    free_sides = 1;
-                }
-                if (file != 0 && !(S::ahead[s - 1] & their_pawns)) {
-                    score += 5;
-                    ++free_sides;
-                }
-                if (free_sides == 2) score += 35;
-            }
-        }
-        ++on_file[file];
-    }
-    for (const int count : on_file)
-        if (count > 1) score -= 20;
-    return score;
-}
-
 template <Color Us>
 int King_square(const Bitboard& b) {
     const Bitmask king = Pieces_of<Us>(b)[King];
@@ -177,8 +136,8 @@ std::int32_t Evaluate(const Bitboard& b) {
 
     int white_counter = 0, black_counter = 0;
     score += Piece_terms<White>(b, black_king, white_counter);
-    score += Pawn_terms<White>(b, white_ending);
     score -= Piece_terms<Black>(b, white_king, black_counter);
-    score -= Pawn_terms<Black>(b, black_ending);
+    const Pawn_entry& pawns = Pawn_probe(b.white_piece[Pawn], b.black_piece[Pawn]);
+    score += pawns.white_score[white_ending] - pawns.black_score[black_ending];
     return score + 3 * (white_counter - black_counter);
 }
