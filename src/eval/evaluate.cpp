@@ -4,6 +4,7 @@
 #include "board/tables.h"
 #include "eval/eval_tables.h"
 #include "eval/pawn_cache.h"
+#include "eval/slider_reach.h"
 
 namespace {
 
@@ -58,12 +59,9 @@ int King_term(const Bitboard& b, int king, bool ending) {
     return score;
 }
 
-// Squares reached along the directions, each ray cut at its first occupied square; the
-// counter rises once when one of them is next to the enemy king.
-template <Direction... Ds>
-inline int Mobility(const Bitboard& b, int square, int enemy_king, int& counter) {
-    const Bitmask reached = (Ray_reach<Ds>(square, b.all_piece) | ...);
-    if (reached & king_attack[enemy_king]) ++counter;
+// Number of squares reached; the counter rises once when one of them is next to the enemy king.
+inline int Mobility(Bitmask reached, int enemy_king, int& counter) {
+    counter += (reached & king_attack[enemy_king]) != 0;
     return Bit_count(reached);
 }
 
@@ -74,13 +72,11 @@ int Piece_terms(const Bitboard& b, int enemy_king, int& counter) {
     const auto& pieces = Pieces_of<Us>(b);
     int score = 0;
     for (Bitmask set = pieces[Queen]; set; set &= set - 1)
-        score += Mobility<Up, Left, Down, Right, Up_right, Up_left, Down_left, Down_right>(
-            b, Bit_scan_forward(set), enemy_king, counter);
+        score += Mobility(Queen_reach(Bit_scan_forward(set), b.all_piece), enemy_king, counter);
     for (Bitmask set = pieces[Rook]; set; set &= set - 1)
-        score += Mobility<Up, Down>(b, Bit_scan_forward(set), enemy_king, counter);
+        score += Mobility(File_reach(Bit_scan_forward(set), b.all_piece), enemy_king, counter);
     for (Bitmask set = pieces[Bishop]; set; set &= set - 1)
-        score += Mobility<Up_right, Up_left, Down_left, Down_right>(b, Bit_scan_forward(set),
-                                                                    enemy_king, counter);
+        score += Mobility(Diagonal_reach(Bit_scan_forward(set), b.all_piece), enemy_king, counter);
     const Bitmask king_zone = king_attack[enemy_king];
     for (Bitmask set = pieces[Knight]; set; set &= set - 1) {
         const int s = Bit_scan_forward(set);
@@ -110,17 +106,16 @@ std::int32_t Material_balance(const Bitboard& b) {
 }
 
 int Queen_mobility(const Bitboard& b, int square, int enemy_king, int& counter) {
-    return Mobility<Up, Left, Down, Right, Up_right, Up_left, Down_left, Down_right>(
-        b, square, enemy_king, counter);
+    return Mobility(Queen_reach(square, b.all_piece), enemy_king, counter);
 }
 
 // Only the file counts: a rook's moves along its rank are not scored.
 int Rook_mobility(const Bitboard& b, int square, int enemy_king, int& counter) {
-    return Mobility<Up, Down>(b, square, enemy_king, counter);
+    return Mobility(File_reach(square, b.all_piece), enemy_king, counter);
 }
 
 int Bishop_mobility(const Bitboard& b, int square, int enemy_king, int& counter) {
-    return Mobility<Up_right, Up_left, Down_left, Down_right>(b, square, enemy_king, counter);
+    return Mobility(Diagonal_reach(square, b.all_piece), enemy_king, counter);
 }
 
 std::int32_t Evaluate(const Bitboard& b) {
