@@ -82,6 +82,33 @@ TEST(PawnCache, EachPhaseOfTheSamePawnsScoresItsOwn) {
     EXPECT_GT(flips, 100);
 }
 
+// Boards no game reaches: pawns on the first and last rank, kings missing or doubled. Each is
+// scored twice, the second time from the table.
+TEST(PawnCache, OddBoardsAgreeWithTheLiteralReading) {
+    const char* const fens[] = {
+        "P6P/8/8/8/8/8/8/p6p w - - 0 1",
+        "pppppppp/8/8/8/8/8/8/PPPPPPPP w - - 0 1",
+        "4k3/P7/8/8/8/8/7p/4K3 w - - 0 1",
+        "8/3p4/8/8/8/8/3P4/8 w - - 0 1",
+        "k6k/pppppppp/8/8/8/8/PPPPPPPP/K6K w - - 0 1",
+        "rnbqkbnr/8/8/8/8/8/8/RNBQKBNR w - - 0 1",
+        "8/8/8/8/8/8/8/8 w - - 0 1",
+        "P1P1P1P1/1p1p1p1p/8/8/8/8/P1P1P1P1/1p1p1p1p w - - 0 1",
+        "qqqqkqqq/pppppppp/8/8/8/8/PPPPPPPP/QQQQKQQQ w - - 0 1",
+    };
+    for (const char* fen : fens) {
+        const Bitboard b = Position_from_fen(fen);
+        // The board is set up as written, odd pawns included.
+        const std::string board = std::string(fen).substr(0, std::string(fen).find(' '));
+        ASSERT_EQ(Fen_of(b).substr(0, board.size() + 1), board + " ") << fen;
+        const Bitboard stripped = Without_pieces<White>(Without_pieces<Black>(b));
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_EQ(Evaluate(b), literal::Evaluate(b)) << fen;
+            EXPECT_EQ(Evaluate(stripped), literal::Evaluate(stripped)) << fen;
+        }
+    }
+}
+
 // Positions in the order a game reaches them, where a structure comes back after a few moves.
 TEST(PawnCache, AgreesAlongRandomGames) {
     std::mt19937 random(99);
