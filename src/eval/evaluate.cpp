@@ -1,5 +1,8 @@
 #include "eval/evaluate.h"
 
+#include <array>
+#include <bit>
+
 #include "board/make_move.h"
 #include "board/tables.h"
 #include "eval/eval_tables.h"
@@ -24,6 +27,17 @@ constexpr Square_table Shelter(int ahead) {
 
 constexpr Square_table white_king_shelter = Shelter(1);
 constexpr Square_table black_king_shelter = Shelter(-1);
+
+// A knight's placement bonus plus the number of squares it reaches, which the board around it
+// does not change.
+constexpr std::array<int, 64> Knight_scores() {
+    std::array<int, 64> t{};
+    for (int s = 0; s < 64; ++s)
+        t[s] = knight_coord_bonus[s] + std::popcount(knight_attack[s]);
+    return t;
+}
+
+constexpr std::array<int, 64> knight_score = Knight_scores();
 
 // What differs between the colours; the rest of each side's terms is written once.
 template <Color Us>
@@ -80,9 +94,8 @@ int Piece_terms(const Bitboard& b, int enemy_king, int& counter) {
     const Bitmask king_zone = king_attack[enemy_king];
     for (Bitmask set = pieces[Knight]; set; set &= set - 1) {
         const int s = Bit_scan_forward(set);
-        const Bitmask reached = knight_attack[s];
-        if (reached & king_zone) ++counter;
-        score += knight_coord_bonus[s] + Bit_count(reached);
+        counter += (knight_attack[s] & king_zone) != 0;
+        score += knight_score[s];
     }
     return score;
 }
