@@ -1,8 +1,13 @@
 #include "eval/evaluate.h"
 
+#include <array>
+#include <bit>
+
 #include "board/make_move.h"
 #include "board/tables.h"
 #include "eval/eval_tables.h"
+#include "eval/pawn_cache.h"
+#include "eval/slider_reach.h"
 
 namespace {
 
@@ -23,20 +28,26 @@ constexpr Square_table Shelter(int ahead) {
 constexpr Square_table white_king_shelter = Shelter(1);
 constexpr Square_table black_king_shelter = Shelter(-1);
 
+// A knight's placement bonus plus the number of squares it reaches, which the board around it
+// does not change.
+constexpr std::array<int, 64> Knight_scores() {
+    std::array<int, 64> t{};
+    for (int s = 0; s < 64; ++s)
+        t[s] = knight_coord_bonus[s] + std::popcount(knight_attack[s]);
+    return t;
+}
+
+constexpr std::array<int, 64> knight_score = Knight_scores();
+
 // What differs between the colours; the rest of each side's terms is written once.
 template <Color Us>
 struct Side {
-    static constexpr Color them = Opponent(Us);
     static constexpr const Square_table& shelter =
         Us == White ? white_king_shelter : black_king_shelter;
-    static constexpr const Square_table& ahead = Us == White ? ray_up : ray_down;
     static constexpr int castled_king_side = Us == White ? sq::g1 : sq::g8;
     static constexpr int castled_king_rook = Us == White ? sq::f1 : sq::f8;
     static constexpr int castled_queen_side = Us == White ? sq::c1 : sq::c8;
     static constexpr int castled_queen_rook = Us == White ? sq::d1 : sq::d8;
-
-    // Index into pawn_end_coord_bonus: the table counts ranks from white's side.
-    static constexpr int Pawn_end_index(int s) { return Us == White ? 63 - s : s; }
 };
 
 template <Color Us>
@@ -62,12 +73,9 @@ int King_term(const Bitboard& b, int king, bool ending) {
     return score;
 }
 
-// Squares reached along the directions, each ray cut at its first occupied square; the
-// counter rises once when one of them is next to the enemy king.
-template <Direction... Ds>
-inline int Mobility(const Bitboard& b, int square, int enemy_king, int& counter) {
-    const Bitmask reached = (Ray_reach<Ds>(square, b.all_piece) | ...);
-    if (reached & king_attack[enemy_king]) ++counter;
+// Number of squares reached; the counter rises once when one of them is next to the enemy king.
+inline int Mobility(Bitmask reached, int enemy_king, int& counter) {
+    counter += (reached & king_attack[enemy_king]) != 0;
     return Bit_count(reached);
 }
 
@@ -78,57 +86,17 @@ int Piece_terms(const Bitboard& b, int enemy_king, int& counter) {
     const auto& pieces = Pieces_of<Us>(b);
     int score = 0;
     for (Bitmask set = pieces[Queen]; set; set &= set - 1)
-        score += Mobility<Up, Left, Down, Right, Up_right, Up_left, Down_left, Down_right>(
-            b, Bit_scan_forward(set), enemy_king, counter);
+        score += Mobility(Queen_reach(Bit_scan_forward(set), b.all_piece), enemy_king, counter);
     for (Bitmask set = pieces[Rook]; set; set &= set - 1)
-        score += Mobility<Up, Down>(b, Bit_scan_forward(set), enemy_king, counter);
+        score += Mobility(File_reach(Bit_scan_forward(set), b.all_piece), enemy_king, counter);
     for (Bitmask set = pieces[Bishop]; set; set &= set - 1)
-        score += Mobility<Up_right, Up_left, Down_left, Down_right>(b, Bit_scan_forward(set),
-                                                                    enemy_king, counter);
+        score += Mobility(Diagonal_reach(Bit_scan_forward(set), b.all_piece), enemy_king, counter);
     const Bitmask king_zone = king_attack[enemy_king];
     for (Bitmask set = pieces[Knight]; set; set &= set - 1) {
         const int s = Bit_scan_forward(set);
-        const Bitmask reached = knight_attack[s];
-        if (reached & king_zone) ++counter;
-        score += knight_coord_bonus[s] + Bit_count(reached);
+        counter += (knight_attack[s] & king_zone) != 0;
+        score += knight_score[s];
     }
-    return score;
-}
-
-// Pawn placement, passed pawns in the ending, and doubled pawns.
-template <Color Us>
-int Pawn_terms(const Bitboard& b, bool ending) {
-    using S = Side<Us>;
-    const Bitmask their_pawns = Pieces_of<S::them>(b)[Pawn];
-    int on_file[8] = {};
-    int score = 0;
-    for (Bitmask set = Pieces_of<Us>(b)[Pawn]; set; set &= set - 1) {
-        const int s = Bit_scan_forward(set);
-        const int file = File_of(s);
-        if (!ending) {
-            score += pawn_coord_bonus[63 - s];
-        } else {
-            score += pawn_end_coord_bonus[S::Pawn_end_index(s)];
-            // Free on its own file, then on each neighbouring file; free on all three is a
-            // passed pawn.
-            if (!(S::ahead[s] & their_pawns)) {
-                score += 5;
-                int free_sides = 0;
-                if (file != 7 && !(S::ahead[s + 1] & their_pawns)) {
-                    score += 5;
-                    free_sides = 1;
-                }
-                if (file != 0 && !(S::ahead[s - 1] & their_pawns)) {
-                    score += 5;
-                    ++free_sides;
-                }
-                if (free_sides == 2) score += 35;
-            }
-        }
-        ++on_file[file];
-    }
-    for (const int count : on_file)
-        if (count > 1) score -= 20;
     return score;
 }
 
@@ -151,17 +119,16 @@ std::int32_t Material_balance(const Bitboard& b) {
 }
 
 int Queen_mobility(const Bitboard& b, int square, int enemy_king, int& counter) {
-    return Mobility<Up, Left, Down, Right, Up_right, Up_left, Down_left, Down_right>(
-        b, square, enemy_king, counter);
+    return Mobility(Queen_reach(square, b.all_piece), enemy_king, counter);
 }
 
 // Only the file counts: a rook's moves along its rank are not scored.
 int Rook_mobility(const Bitboard& b, int square, int enemy_king, int& counter) {
-    return Mobility<Up, Down>(b, square, enemy_king, counter);
+    return Mobility(File_reach(square, b.all_piece), enemy_king, counter);
 }
 
 int Bishop_mobility(const Bitboard& b, int square, int enemy_king, int& counter) {
-    return Mobility<Up_right, Up_left, Down_left, Down_right>(b, square, enemy_king, counter);
+    return Mobility(Diagonal_reach(square, b.all_piece), enemy_king, counter);
 }
 
 std::int32_t Evaluate(const Bitboard& b) {
@@ -177,8 +144,8 @@ std::int32_t Evaluate(const Bitboard& b) {
 
     int white_counter = 0, black_counter = 0;
     score += Piece_terms<White>(b, black_king, white_counter);
-    score += Pawn_terms<White>(b, white_ending);
     score -= Piece_terms<Black>(b, white_king, black_counter);
-    score -= Pawn_terms<Black>(b, black_ending);
+    const Pawn_entry& pawns = Pawn_probe(b.white_piece[Pawn], b.black_piece[Pawn]);
+    score += pawns.white_score[white_ending] - pawns.black_score[black_ending];
     return score + 3 * (white_counter - black_counter);
 }

@@ -1,5 +1,6 @@
 // Static evaluation, from white's point of view: the material balance (kept incrementally in
-// the record's eval field) and the positional part computed from scratch by Evaluate.
+// the record's eval field) and the positional part computed by Evaluate, which depends on the
+// pieces alone (the pawn terms come from a table keyed by the pawn sets).
 #pragma once
 
 #include <cstdint>
