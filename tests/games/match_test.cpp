@@ -4,7 +4,8 @@
 //
 // A longer match runs on demand:
 //   TOVEK_MATCH_GAMES=20 TOVEK_MATCH_CLOCK=10+0.1 build/tovek_tests --gtest_filter=Match.OnDemand
-// with TOVEK_MATCH_OPPONENTS (stockfish,self) and TOVEK_MATCH_SEED as further choices.
+// with TOVEK_MATCH_OPPONENTS (stockfish,self), TOVEK_MATCH_SEED, TOVEK_MATCH_MAX_PLIES and
+// TOVEK_MATCH_NO_FORFEITS (set: a time forfeit fails the match) as further choices.
 #include "games/match.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +130,11 @@ TEST(Match, OnDemand) {
     ASSERT_TRUE(Parse_clock(clock ? clock : "10+0.1", settings.clock)) << clock;
     if (const char* seed = std::getenv("TOVEK_MATCH_SEED"))
         settings.seed = static_cast<std::uint32_t>(std::strtoul(seed, nullptr, 10));
+    if (const char* plies = std::getenv("TOVEK_MATCH_MAX_PLIES")) {
+        settings.max_plies = std::atoi(plies);
+        ASSERT_GT(settings.max_plies, settings.opening_plies_max) << plies;
+    }
+    const bool no_forfeits = std::getenv("TOVEK_MATCH_NO_FORFEITS") != nullptr;
     const char* opponents = std::getenv("TOVEK_MATCH_OPPONENTS");
     std::istringstream names(opponents ? opponents : "stockfish,self");
     std::string name;
@@ -138,6 +144,9 @@ TEST(Match, OnDemand) {
         const Match_figures figures = Play_match(settings, referee);
         std::cout << Report(figures) << std::flush;
         Expect_no_faults(figures, settings.games);
+        if (no_forfeits) {
+            EXPECT_EQ(figures.time_forfeits, 0);
+        }
     }
 }
 
