@@ -47,3 +47,33 @@ if command -v x86_64-w64-mingw32-g++ >/dev/null; then
 else
     echo "x86_64-w64-mingw32-g++ is not installed (Debian: g++-mingw-w64-x86-64): stage skipped"
 fi
+
+# The Windows build run for real: Wine starts tovek.exe with pipes from this Linux process, as a
+# Linux GUI runs a Windows engine. The protocol tests drive it (the command table byte for byte,
+# searches, "stop", "isready", "quit" and end of input during a search, a clocked search with the
+# input held open and silent, the recorded transcripts), then two games against stockfish with
+# real clocks. Needs Debian's wine64, whose loader sits in Wine's library folder.
+echo "== Windows build under Wine: protocol tests and games"
+wine_loader=$(dpkg -L wine64 2>/dev/null | grep '/wine64$' | head -n 1 || true)
+if [[ -x build-mingw/tovek.exe && -n $wine_loader && -x $wine_loader ]]; then
+    wine_started=$(date +%s)
+    export WINEDEBUG=-all WINEPREFIX="$PWD/build-mingw/wine-prefix" WINEDLLOVERRIDES="mscoree,mshtml="
+    wineserver="$(dirname "$wine_loader")/wineserver"
+    mkdir -p "$WINEPREFIX"
+    # Wine makes its prefix on the first start, which is slow: once, before the tests. Its server
+    # stays up between engine starts, and none of its processes holds this script's output.
+    "$wineserver" -p </dev/null >/dev/null 2>&1
+    "$wine_loader" wineboot -i </dev/null >/dev/null 2>&1
+    wine_failed=0
+    TOVEK_ENGINE_COMMAND="$wine_loader $PWD/build-mingw/tovek.exe" build/tovek_tests \
+        --gtest_filter='Protocol.*:SearchProtocol.*:Running_search.*:Transcript.EverySessionWritesItsRecordedLines:-Protocol.NoMemoryForTheTable' ||
+        wine_failed=1
+    TOVEK_ENGINE_COMMAND="$wine_loader $PWD/build-mingw/tovek.exe" TOVEK_MATCH_GAMES=2 \
+        TOVEK_MATCH_CLOCK=5+0.05 TOVEK_MATCH_MAX_PLIES=120 TOVEK_MATCH_OPPONENTS=stockfish \
+        TOVEK_MATCH_NO_FORFEITS=1 build/tovek_tests --gtest_filter=Match.OnDemand || wine_failed=1
+    "$wineserver" -k </dev/null >/dev/null 2>&1 || true
+    echo "Windows build under Wine: $(($(date +%s) - wine_started)) s"
+    [[ $wine_failed == 0 ]] || exit 1
+else
+    echo "tovek.exe or Debian's wine64 is missing (Debian: g++-mingw-w64-x86-64, wine64): stage skipped"
+fi
