@@ -54,8 +54,14 @@ fi
 # input held open and silent, the recorded transcripts), then two games against stockfish with
 # real clocks. Needs Debian's wine64, whose loader sits in Wine's library folder.
 echo "== Windows build under Wine: protocol tests and games"
-wine_loader=$(dpkg -L wine64 2>/dev/null | grep '/wine64$' | head -n 1 || true)
-if [[ -x build-mingw/tovek.exe && -n $wine_loader && -x $wine_loader ]]; then
+wine_loader=
+for candidate in $(dpkg -L wine64 2>/dev/null | grep '/wine64$' || true); do
+    if [[ -f $candidate && -x $candidate ]]; then
+        wine_loader=$candidate
+        break
+    fi
+done
+if [[ -x build-mingw/tovek.exe && -n $wine_loader ]]; then
     wine_started=$(date +%s)
     export WINEDEBUG=-all WINEPREFIX="$PWD/build-mingw/wine-prefix" WINEDLLOVERRIDES="mscoree,mshtml="
     wineserver="$(dirname "$wine_loader")/wineserver"
