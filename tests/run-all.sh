@@ -63,21 +63,21 @@ for candidate in $(dpkg -L wine64 2>/dev/null | grep '/wine64$' || true); do
 done
 if [[ -x build-mingw/tovek.exe && -n $wine_loader ]]; then
     wine_started=$(date +%s)
-    export WINEDEBUG=-all WINEPREFIX="$PWD/build-mingw/wine-prefix" WINEDLLOVERRIDES="mscoree,mshtml="
-    wineserver="$(dirname "$wine_loader")/wineserver"
-    mkdir -p "$WINEPREFIX"
+    wine=(env WINEDEBUG=-all WINEPREFIX="$PWD/build-mingw/wine-prefix" WINEDLLOVERRIDES="mscoree,mshtml="
+          TOVEK_ENGINE_COMMAND="$wine_loader $PWD/build-mingw/tovek.exe")
+    mkdir -p build-mingw/wine-prefix
     # Wine makes its prefix on the first start, which is slow: once, before the tests. Its server
     # stays up between engine starts, and none of its processes holds this script's output.
-    "$wineserver" -p </dev/null >/dev/null 2>&1
-    "$wine_loader" wineboot -i </dev/null >/dev/null 2>&1
     wine_failed=0
-    TOVEK_ENGINE_COMMAND="$wine_loader $PWD/build-mingw/tovek.exe" build/tovek_tests \
-        --gtest_filter='Protocol.*:SearchProtocol.*:Running_search.*:Transcript.EverySessionWritesItsRecordedLines:-Protocol.NoMemoryForTheTable' ||
+    "${wine[@]}" "$(dirname "$wine_loader")/wineserver" -p </dev/null >/dev/null 2>&1 || true
+    "${wine[@]}" "$wine_loader" wineboot -i </dev/null >/dev/null 2>&1 ||
+        { echo "Wine could not make its prefix"; wine_failed=1; }
+    "${wine[@]}" build/tovek_tests --gtest_filter='Protocol.*:SearchProtocol.*:Running_search.*:Transcript.EverySessionWritesItsRecordedLines:-Protocol.NoMemoryForTheTable' ||
         wine_failed=1
-    TOVEK_ENGINE_COMMAND="$wine_loader $PWD/build-mingw/tovek.exe" TOVEK_MATCH_GAMES=2 \
-        TOVEK_MATCH_CLOCK=5+0.05 TOVEK_MATCH_MAX_PLIES=120 TOVEK_MATCH_OPPONENTS=stockfish \
-        TOVEK_MATCH_NO_FORFEITS=1 build/tovek_tests --gtest_filter=Match.OnDemand || wine_failed=1
-    "$wineserver" -k </dev/null >/dev/null 2>&1 || true
+    "${wine[@]}" TOVEK_MATCH_GAMES=2 TOVEK_MATCH_CLOCK=5+0.05 TOVEK_MATCH_MAX_PLIES=120 \
+        TOVEK_MATCH_OPPONENTS=stockfish TOVEK_MATCH_NO_FORFEITS=1 \
+        build/tovek_tests --gtest_filter=Match.OnDemand || wine_failed=1
+    "${wine[@]}" "$(dirname "$wine_loader")/wineserver" -k </dev/null >/dev/null 2>&1 || true
     echo "Windows build under Wine: $(($(date +%s) - wine_started)) s"
     [[ $wine_failed == 0 ]] || exit 1
 else
