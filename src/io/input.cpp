@@ -99,13 +99,13 @@ bool Fill() {
         buffered_begin = 0;
     }
 #ifdef _WIN32
-    // Older consoles refuse reads into very large buffers; the line reader asks again anyway.
     const std::size_t room = sizeof buffer - buffered_end;
     if (reader.running) {
         const std::size_t got = Take_from_reader(buffer + buffered_end, room);
         buffered_end += got;
         return got > 0;
     }
+    // Older consoles refuse reads into very large buffers; the line reader asks again anyway.
     const DWORD wanted = static_cast<DWORD>(room < 16384 ? room : 16384);
     DWORD got = 0;
     if (!ReadFile(GetStdHandle(STD_INPUT_HANDLE), buffer + buffered_end, wanted, &got, nullptr) ||
