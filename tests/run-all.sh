@@ -59,6 +59,42 @@ else
     echo "x86_64-w64-mingw32-g++ is not installed (Debian: g++-mingw-w64-x86-64): stage skipped"
 fi
 
+# The Windows build run for real: Wine starts tovek.exe with pipes from this Linux process, as a
+# Linux GUI runs a Windows engine. The protocol tests drive it (the command table byte for byte,
+# searches, "stop", "isready", "quit" and end of input during a search, a clocked search with the
+# input held open and silent, the recorded transcripts), then two games against stockfish with
+# real clocks. Needs Debian's wine64, whose loader sits in Wine's library folder.
+echo "== Windows build under Wine: protocol tests and games"
+wine_loader=
+for candidate in $(dpkg -L wine64 2>/dev/null | grep '/wine64$' || true); do
+    if [[ -f $candidate && -x $candidate ]]; then
+        wine_loader=$candidate
+        break
+    fi
+done
+if [[ -x build-mingw/tovek.exe && -n $wine_loader ]]; then
+    wine_started=$(date +%s)
+    wine=(env WINEDEBUG=-all WINEPREFIX="$PWD/build-mingw/wine-prefix" WINEDLLOVERRIDES="mscoree,mshtml="
+          TOVEK_ENGINE_COMMAND="$wine_loader $PWD/build-mingw/tovek.exe")
+    mkdir -p build-mingw/wine-prefix
+    # Wine makes its prefix on the first start, which is slow: once, before the tests. Its server
+    # stays up between engine starts, and none of its processes holds this script's output.
+    wine_failed=0
+    "${wine[@]}" "$(dirname "$wine_loader")/wineserver" -p </dev/null >/dev/null 2>&1 || true
+    "${wine[@]}" "$wine_loader" wineboot -i </dev/null >/dev/null 2>&1 ||
+        { echo "Wine could not make its prefix"; wine_failed=1; }
+    "${wine[@]}" build/tovek_tests --gtest_filter='Protocol.*:SearchProtocol.*:Running_search.*:Transcript.EverySessionWritesItsRecordedLines:-Protocol.NoMemoryForTheTable' ||
+        wine_failed=1
+    "${wine[@]}" TOVEK_MATCH_GAMES=2 TOVEK_MATCH_CLOCK=5+0.05 TOVEK_MATCH_MAX_PLIES=120 \
+        TOVEK_MATCH_OPPONENTS=stockfish TOVEK_MATCH_NO_FORFEITS=1 \
+        build/tovek_tests --gtest_filter=Match.OnDemand || wine_failed=1
+    "${wine[@]}" "$(dirname "$wine_loader")/wineserver" -k </dev/null >/dev/null 2>&1 || true
+    echo "Windows build under Wine: $(($(date +%s) - wine_started)) s"
+    [[ $wine_failed == 0 ]] || exit 1
+else
+    echo "tovek.exe or Debian's wine64 is missing (Debian: g++-mingw-w64-x86-64, wine64): stage skipped"
+fi
+
 # The Debian package and the Windows zip, their contents, and the engine installed from the
 # Debian package in a short UCI session.
 echo "== Packages (Debian package, Windows zip)"

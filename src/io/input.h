@@ -14,7 +14,8 @@ constexpr std::size_t Line_capacity = 65536;
 bool Read_line(char (&line)[Line_capacity]);
 
 // Non-zero when input is waiting: bytes already buffered plus a zero-timeout look at the
-// descriptor. Zero once input has ended.
+// descriptor (on Windows, for input that cannot be peeked, the bytes its reader thread holds).
+// Zero once input has ended.
 unsigned Input_available();
 
 bool Input_ended();

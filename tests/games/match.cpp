@@ -35,9 +35,11 @@ struct Reply {
 // One engine process as a GUI holds it: started on demand, restarted after it died.
 class Player {
 public:
-    Player(std::string path, bool is_tovek, std::vector<std::string> options,
-           Match_figures& figures)
-        : path_(std::move(path)),
+    // crlf: a Windows build, whose lines end in "\r\n".
+    Player(std::vector<std::string> command, bool crlf, bool is_tovek,
+           std::vector<std::string> options, Match_figures& figures)
+        : command_(std::move(command)),
+          crlf_(crlf),
           tovek_(is_tovek),
           options_(std::move(options)),
           figures_(figures) {}
@@ -101,7 +103,8 @@ public:
 
 private:
     bool Start() {
-        process_ = std::make_unique<Child_process>(std::vector<std::string>{path_});
+        process_ = std::make_unique<Child_process>(command_, crlf_);
+        line_end_faults_ = 0;
         if (!process_->Started()) {
             process_.reset();
             return false;
@@ -140,14 +143,21 @@ private:
         const auto faults = Grammar_faults(output);
         const auto diagnostics = Diagnostic_lines(output);
         figures_.grammar_faults += static_cast<int>(faults.size());
+        if (process_ && process_->Line_end_faults() > line_end_faults_) {
+            line_end_faults_ = process_->Line_end_faults();
+            ++figures_.grammar_faults;
+            Problem("a line without \"\\r\" before its line feed after \"" + input + "\"");
+        }
         figures_.diagnostic_lines += static_cast<int>(diagnostics.size());
         if (!faults.empty()) Problem("output after \"" + input + "\": " + Describe(faults));
         for (const std::string& line : diagnostics)
             Problem("\"" + line + "\" after \"" + input + "\"");
     }
 
-    std::string path_;
+    std::vector<std::string> command_;
+    bool crlf_;
     bool tovek_;
+    int line_end_faults_ = 0;  // of the running process
     std::vector<std::string> options_;
     Match_figures& figures_;
     std::unique_ptr<Child_process> process_;
@@ -313,9 +323,10 @@ Match_figures Play_match(const Match_settings& settings, Referee& referee) {
     std::vector<std::string> tovek_options;
     if (settings.hash_megabytes > 0)
         tovek_options.push_back("Hash value " + std::to_string(settings.hash_megabytes));
-    Player tovek(TOVEK_ENGINE_PATH, true, tovek_options, figures);
+    Player tovek(Engine_command(), Engine_writes_crlf(), true, tovek_options, figures);
     Player opponent(
-        self ? TOVEK_ENGINE_PATH : Find_program("stockfish"), self,
+        self ? Engine_command() : std::vector<std::string>{Find_program("stockfish")},
+        self && Engine_writes_crlf(), self,
         self ? std::vector<std::string>{}
              : std::vector<std::string>{"Threads value 1", "Hash value 16", "Skill Level value 0"},
         figures);

@@ -5,7 +5,8 @@
 // A longer match runs on demand:
 //   TOVEK_MATCH_GAMES=20 TOVEK_MATCH_CLOCK=10+0.1 build/tovek_tests --gtest_filter=Match.OnDemand
 // with TOVEK_MATCH_OPPONENTS (stockfish,self), TOVEK_MATCH_HASH (the engine's Hash option in
-// megabytes) and TOVEK_MATCH_SEED as further choices.
+// megabytes), TOVEK_MATCH_SEED, TOVEK_MATCH_MAX_PLIES and TOVEK_MATCH_NO_FORFEITS (set: a time
+// forfeit fails the match) as further choices.
 #include "games/match.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +134,11 @@ TEST(Match, OnDemand) {
         settings.hash_megabytes = std::atoi(hash);
     if (const char* seed = std::getenv("TOVEK_MATCH_SEED"))
         settings.seed = static_cast<std::uint32_t>(std::strtoul(seed, nullptr, 10));
+    if (const char* plies = std::getenv("TOVEK_MATCH_MAX_PLIES")) {
+        settings.max_plies = std::atoi(plies);
+        ASSERT_GT(settings.max_plies, settings.opening_plies_max) << plies;
+    }
+    const bool no_forfeits = std::getenv("TOVEK_MATCH_NO_FORFEITS") != nullptr;
     const char* opponents = std::getenv("TOVEK_MATCH_OPPONENTS");
     std::istringstream names(opponents ? opponents : "stockfish,self");
     std::string name;
@@ -142,6 +148,9 @@ TEST(Match, OnDemand) {
         const Match_figures figures = Play_match(settings, referee);
         std::cout << Report(figures) << std::flush;
         Expect_no_faults(figures, settings.games);
+        if (no_forfeits) {
+            EXPECT_EQ(figures.time_forfeits, 0);
+        }
     }
 }
 

@@ -21,6 +21,7 @@ constexpr const char* Uci_answer =
 std::string Search_output(const std::string& position, const std::string& go) {
     const Engine_run run = Run_engine("uci\n" + position + "\n" + go + "\n");
     EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.line_end_faults, 0);
     EXPECT_EQ(run.output.rfind(Uci_answer, 0), 0u) << run.output;
     EXPECT_TRUE(Diagnostic_lines(run.output).empty()) << run.output;
     EXPECT_EQ(Describe(Grammar_faults(run.output)), "");
@@ -134,7 +135,7 @@ TEST(SearchProtocol, PromotionInLineAndBestMove) {
 // An engine in a long search, as a GUI drives it.
 class Running_search : public ::testing::Test {
 protected:
-    Child_process engine{{TOVEK_ENGINE_PATH}};
+    Engine_process engine;
     std::string output;
 
     void Start(const std::string& go,
@@ -143,7 +144,10 @@ protected:
         engine.Write("uci\n" + position + "\n" + go + "\n");
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
-    void TearDown() override { EXPECT_EQ(Describe(Grammar_faults(output)), ""); }
+    void TearDown() override {
+        EXPECT_EQ(Describe(Grammar_faults(output)), "");
+        EXPECT_EQ(engine.Line_end_faults(), 0);
+    }
     // Reads until a line that begins with prefix; false after the timeout.
     bool Read_until(const std::string& prefix, int timeout_ms) {
         std::string line;
@@ -204,6 +208,26 @@ TEST_F(Running_search, IsreadyIsAnsweredDuringASearch) {
     EXPECT_EQ(line, "");
     engine.Write("stop\n");
     EXPECT_TRUE(Read_until("bestmove ", 5000)) << output;
+}
+
+// A clocked search ends by its own time rules while the GUI's pipe stays open and silent: the
+// look at the input must never wait for the next line.
+TEST_F(Running_search, ClockedSearchAnswersWhileInputStaysSilent) {
+    ASSERT_TRUE(engine.Started());
+    engine.Write("uci\n");
+    ASSERT_TRUE(Read_until("uciok", 20000)) << output;
+    for (const char* position : {"position startpos", "position startpos moves e2e4"}) {
+        const std::size_t from = output.size();
+        const auto start = std::chrono::steady_clock::now();
+        engine.Write(std::string(position) + "\ngo wtime 10000 btime 10000 winc 100 binc 100\n");
+        ASSERT_TRUE(Read_until("bestmove ", 5000)) << position << "\n" << output;
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 1000)
+            << position;
+        EXPECT_GE(Iteration_lines(output.substr(from)).size(), 2u) << output;
+    }
+    engine.Close_input();
+    EXPECT_EQ(engine.Wait(5000), 0);
 }
 
 TEST_F(Running_search, EndOfInputEndsAnInfiniteSearch) {

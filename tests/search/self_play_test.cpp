@@ -31,7 +31,7 @@ TEST(SelfPlay, EveryBestMoveIsLegal) {
     std::mt19937 random(20261216);
     int moves_checked = 0;
     for (int game = 0; game < Games; ++game) {
-        Child_process engine({TOVEK_ENGINE_PATH});
+        Engine_process engine;
         engine.Write("uci\nisready\n");
         std::vector<std::string> moves;
         // A few random legal moves first, so that the games differ.

@@ -36,8 +36,7 @@ bool Starts_with(const std::string& line, const char* prefix) {
 
 // Plays the input as a GUI does: one line at a time, waiting for the answer to "uci",
 // "isready" and "go" before the next line, with standard input held open throughout.
-std::string Session(const std::string& engine_path, const std::string& input) {
-    Child_process engine({engine_path});
+std::string Session(Child_process& engine, const std::string& input) {
     std::string output;
     for (const std::string& command : Split_lines(input)) {
         engine.Write(command + "\n");
@@ -55,6 +54,7 @@ std::string Session(const std::string& engine_path, const std::string& input) {
     engine.Close_input();
     output += engine.Read_all(Timeout_ms);
     EXPECT_EQ(engine.Wait(Timeout_ms), 0);
+    EXPECT_EQ(engine.Line_end_faults(), 0);
     static const std::regex speed("nps [0-9]+");
     return std::regex_replace(output, speed, "nps *");
 }
@@ -69,12 +69,14 @@ TEST(Transcript, EverySessionWritesItsRecordedLines) {
         expected_path.replace_extension(".out");
         const std::string input = Read_file(entry.path());
         if (record) {
-            std::ofstream(expected_path, std::ios::binary) << Session(record, input);
+            Child_process engine({record});
+            std::ofstream(expected_path, std::ios::binary) << Session(engine, input);
             continue;
         }
         const std::string expected = Read_file(expected_path);
         ASSERT_FALSE(expected.empty()) << expected_path;
-        const std::string output = Session(TOVEK_ENGINE_PATH, input);
+        Engine_process engine;
+        const std::string output = Session(engine, input);
         // Line by line, so that a failure names the first line that moved.
         const auto want = Split_lines(expected), got = Split_lines(output);
         for (std::size_t i = 0; i < want.size() && i < got.size(); ++i)

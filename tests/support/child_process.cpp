@@ -20,7 +20,7 @@ long long Now_ms() {
 
 }  // namespace
 
-Child_process::Child_process(const std::vector<std::string>& argv) {
+Child_process::Child_process(const std::vector<std::string>& argv, bool crlf) : crlf_(crlf) {
     signal(SIGPIPE, SIG_IGN);
     int in[2], out[2];
     if (pipe(in) != 0) return;
@@ -94,6 +94,12 @@ bool Child_process::Read_line(std::string& line, int timeout_ms) {
         if (feed != std::string::npos) {
             line = pending_.substr(0, feed);
             pending_.erase(0, feed + 1);
+            if (crlf_) {
+                if (!line.empty() && line.back() == '\r')
+                    line.pop_back();
+                else
+                    ++line_end_faults_;
+            }
             return true;
         }
         const long long left = deadline - Now_ms();
@@ -109,7 +115,14 @@ std::string Child_process::Read_all(int timeout_ms) {
     }
     std::string all;
     all.swap(pending_);
-    return all;
+    if (!crlf_) return all;
+    std::string lines;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (all[i] == '\r' && i + 1 < all.size() && all[i + 1] == '\n') continue;
+        if (all[i] == '\n' && (i == 0 || all[i - 1] != '\r')) ++line_end_faults_;
+        lines += all[i];
+    }
+    return lines;
 }
 
 int Child_process::Wait(int timeout_ms) {
@@ -131,13 +144,31 @@ int Child_process::Wait(int timeout_ms) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+std::vector<std::string> Engine_command() {
+    const char* command = std::getenv("TOVEK_ENGINE_COMMAND");
+    if (!command || !*command) return {TOVEK_ENGINE_PATH};
+    std::vector<std::string> words;
+    std::istringstream text(command);
+    std::string word;
+    while (text >> word)
+        words.push_back(word);
+    if (words.empty()) return {TOVEK_ENGINE_PATH};
+    return words;
+}
+
+bool Engine_writes_crlf() {
+    const std::string program = Engine_command().back();
+    return program.size() > 4 && program.compare(program.size() - 4, 4, ".exe") == 0;
+}
+
 Engine_run Run_engine(std::string_view input, int timeout_ms) {
-    Child_process engine({TOVEK_ENGINE_PATH});
+    Engine_process engine;
     engine.Write(input);
     engine.Close_input();
     Engine_run run;
     run.output = engine.Read_all(timeout_ms);
     run.status = engine.Wait(timeout_ms);
+    run.line_end_faults = engine.Line_end_faults();
     return run;
 }
 

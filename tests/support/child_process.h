@@ -10,7 +10,9 @@
 
 class Child_process {
 public:
-    explicit Child_process(const std::vector<std::string>& argv);
+    // crlf: the child is a Windows console program, whose lines end in "\r\n". The "\r" is
+    // taken off every line end, and a line feed without it is counted as a fault.
+    explicit Child_process(const std::vector<std::string>& argv, bool crlf = false);
     ~Child_process();
     Child_process(const Child_process&) = delete;
     Child_process& operator=(const Child_process&) = delete;
@@ -25,6 +27,8 @@ public:
     std::string Read_all(int timeout_ms);
     // Exit status; -1 when the child had to be killed after the timeout, or died by a signal.
     int Wait(int timeout_ms);
+    // Line feeds without their carriage return, from a child that ends lines in "\r\n".
+    int Line_end_faults() const { return line_end_faults_; }
 
 private:
     // Reads what is there within the timeout; false at end of output or on timeout.
@@ -34,15 +38,30 @@ private:
     int to_child_ = -1;
     int from_child_ = -1;
     bool output_ended_ = false;
+    bool crlf_ = false;
+    int line_end_faults_ = 0;
     std::string pending_;
+};
+
+// The engine under test: the built engine, or the command in the environment variable
+// TOVEK_ENGINE_COMMAND, its words split at blanks; a command whose last word ends in ".exe" is
+// a Windows build, run for instance as "/usr/lib/wine/wine64 /path/to/tovek.exe".
+std::vector<std::string> Engine_command();
+bool Engine_writes_crlf();
+
+class Engine_process : public Child_process {
+public:
+    Engine_process() : Child_process(Engine_command(), Engine_writes_crlf()) {}
 };
 
 struct Engine_run {
     std::string output;
     int status;
+    int line_end_faults;
 };
 
-// Starts the built engine, writes the input, closes its standard input and collects all output.
+// Starts the engine under test, writes the input, closes its standard input and collects all
+// output.
 Engine_run Run_engine(std::string_view input, int timeout_ms = 60000);
 
 // Full path of an installed program (PATH and /usr/games are searched), or "" when missing.

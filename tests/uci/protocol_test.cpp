@@ -28,6 +28,7 @@ void Expect_session(const Session_case& c) {
     const Engine_run run = Run_engine(c.input);
     EXPECT_EQ(run.output, c.output) << "input: " << testing::PrintToString(c.input);
     EXPECT_EQ(run.status, c.status) << "input: " << testing::PrintToString(c.input);
+    EXPECT_EQ(run.line_end_faults, 0);
     EXPECT_EQ(Describe(Grammar_faults(run.output)), "");
 }
 
@@ -124,6 +125,7 @@ TEST(Protocol, GoIsMatchedOnTwoLetters) {
         for (const std::string& prefix : {std::string(), std::string("uci\n")}) {
             const Engine_run run = Run_engine(prefix + position + go + "isready\n");
             EXPECT_EQ(run.status, 0) << go;
+            EXPECT_EQ(run.line_end_faults, 0);
             EXPECT_EQ(Describe(Grammar_faults(run.output)), "") << go;
             const std::string ending = "bestmove a1b2\n" + Readyok;
             ASSERT_GE(run.output.size(), ending.size()) << go;
