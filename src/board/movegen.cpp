@@ -38,6 +38,17 @@ struct Side {
     static const Square_table& Pawn_attack() {
         return Us == White ? white_pawn_attack : black_pawn_attack;
     }
+    // Squares from which a pawn of Us would take something in enemy: a superset of the pawns
+    // whose capture table meets it.
+    static Bitmask Pawn_capturers(Bitmask enemy) {
+        constexpr Bitmask file_a = 0x0101010101010101ull, file_h = file_a << 7;
+        if constexpr (Us == White)
+            return (enemy & ~file_a) >> 9 | (enemy & ~file_h) >> 7;
+        else
+            return (enemy & ~file_h) << 9 | (enemy & ~file_a) << 7;
+    }
+    static constexpr Bitmask promotion_pawns = Bitmask{0xFF} << (8 * promotion_rank);
+    static constexpr Bitmask passage_pawns = Bitmask{0xFF} << (8 * passage_rank);
 };
 
 // The capture along D, if the attack set holds an enemy piece on that ray (at most one).
@@ -95,7 +106,10 @@ void Generate_captures(const Bitboard& b, Move_list& list) {
     const auto& own = Pieces_of<Us>(b);
     List_writer out{list, 0};
 
-    for (Bitmask pawns = own[Pawn]; pawns; pawns &= pawns - 1) {
+    // Only pawns that can take, promote or take en passant have anything to add.
+    const Bitmask active = S::Pawn_capturers(enemy) | S::promotion_pawns |
+                           (b.taking_passage_yes ? S::passage_pawns : 0);
+    for (Bitmask pawns = own[Pawn] & active; pawns; pawns &= pawns - 1) {
         const int s = Bit_scan_forward(pawns);
         Bitmask targets = S::Pawn_attack()[s] & enemy;
         if (Rank_of(s) == S::promotion_rank) {
