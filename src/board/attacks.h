@@ -2,20 +2,20 @@
 #pragma once
 
 #include "board/bitboard.h"
+#include "board/slider_attacks.h"
 #include "board/tables.h"
 
 namespace attacks_detail {
 
-// Code of the enemy piece that blocks the ray of D from s when it is one of the two sliders.
-template <Direction D>
-inline int Slider_on_ray(const Bitboard& b, const std::int32_t (&enemy_names)[64], int s,
-                         Bitmask enemy_sliders, int slider) {
-    const Bitmask ray = Ray_table<D>()[s];
-    const Bitmask blockers = ray & b.all_piece;
-    if (!(ray & enemy_sliders) || !blockers) return 0;  // no such piece on the ray at all
-    const int blocker = Nearest_blocker<D>(blockers);
-    const int code = enemy_names[blocker];
-    return code == slider || code == Queen ? code : 0;
+// The square of the slider in hits that stands on the first of the rays Ds from s, in the order
+// given; hits holds at least one. Each ray holds at most one: its nearest piece.
+template <Direction... Ds>
+inline int First_on_rays(Bitmask hits, int s) {
+    int found = -1;
+    (void)((hits & Ray_table<Ds>()[s] ? (found = Bit_scan_forward(hits & Ray_table<Ds>()[s]), true)
+                                      : false) ||
+           ...);
+    return found;
 }
 
 }  // namespace attacks_detail
@@ -31,18 +31,13 @@ inline int Attacker_of(const Bitboard& b, int s) {
     const auto& names = Names_of<Them>(b);
     const Bitmask straight = enemy[Rook] | enemy[Queen];
     const Bitmask diagonal = enemy[Bishop] | enemy[Queen];
-    int code;
     if (straight) {
-        if ((code = Slider_on_ray<Up>(b, names, s, straight, Rook))) return code;
-        if ((code = Slider_on_ray<Left>(b, names, s, straight, Rook))) return code;
-        if ((code = Slider_on_ray<Down>(b, names, s, straight, Rook))) return code;
-        if ((code = Slider_on_ray<Right>(b, names, s, straight, Rook))) return code;
+        if (const Bitmask hits = Rook_attacks(s, b.all_piece) & straight)
+            return names[First_on_rays<Up, Left, Down, Right>(hits, s)];
     }
     if (diagonal) {
-        if ((code = Slider_on_ray<Up_right>(b, names, s, diagonal, Bishop))) return code;
-        if ((code = Slider_on_ray<Up_left>(b, names, s, diagonal, Bishop))) return code;
-        if ((code = Slider_on_ray<Down_left>(b, names, s, diagonal, Bishop))) return code;
-        if ((code = Slider_on_ray<Down_right>(b, names, s, diagonal, Bishop))) return code;
+        if (const Bitmask hits = Bishop_attacks(s, b.all_piece) & diagonal)
+            return names[First_on_rays<Up_right, Up_left, Down_left, Down_right>(hits, s)];
     }
     if (knight_attack[s] & enemy[Knight]) return Knight;
     if (king_attack[s] & enemy[King]) return King;

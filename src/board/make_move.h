@@ -66,8 +66,13 @@ struct Mover {
         Pieces_of<them>(b)[code] ^= coord_mask[s];
     }
     void Take(int s) { Toggle_other(s, other_name[s]); }
-    void Shift_name(int from, int to) {
-        name[to] = name[from];
+    // Lift, shift and place in one: both squares toggled together in the two sets.
+    void Move_piece(int from, int to) {
+        const int code = name[from];
+        const Bitmask both = coord_mask[from] | coord_mask[to];
+        All_of<Us>(b) ^= both;
+        Pieces_of<Us>(b)[code] ^= both;
+        name[to] = code;
         name[from] = 0;
     }
 };
@@ -141,9 +146,7 @@ inline void Make_move(Bitboard& b, const Move_list& list, int index, Move_undo& 
     b.taking_passage_yes = 0;
     switch (kind) {
         case kind_quiet: {
-            m.Lift(from);
-            m.Shift_name(from, to);
-            m.Place(to);
+            m.Move_piece(from, to);
             const int code = m.name[to];
             if (code == Pawn && to - from == 2 * M::up) {
                 undo.saved_taking_passage_x = b.taking_passage_x;
@@ -157,12 +160,10 @@ inline void Make_move(Bitboard& b, const Move_list& list, int index, Move_undo& 
             break;
         }
         case kind_capture:
-            m.Lift(from);
             m.Take(to);
             b.eval += M::sign * piece_value[m.other_name[to]];
             m.other_name[to] = 0;
-            m.Shift_name(from, to);
-            m.Place(to);
+            m.Move_piece(from, to);
             Clear_own_rights<Us>(b, undo, m.name[to], from);
             Clear_their_rights<Us>(b, undo, captured, to);
             break;
@@ -170,23 +171,17 @@ inline void Make_move(Bitboard& b, const Move_list& list, int index, Move_undo& 
         case kind_castling_king: {
             const int rook_from = kind == kind_castling_queen ? M::queen_rook : M::king_rook;
             const int rook_to = kind == kind_castling_queen ? M::queen_rook_to : M::king_rook_to;
-            m.Lift(from);
-            m.Shift_name(from, to);
-            m.Lift(rook_from);
-            m.Shift_name(rook_from, rook_to);
-            m.Place(to);
-            m.Place(rook_to);
+            m.Move_piece(from, to);
+            m.Move_piece(rook_from, rook_to);
             Save_and_clear(Castling_queen_side<Us>(b), Saved_queen_side<Us>(undo));
             Save_and_clear(Castling_king_side<Us>(b), Saved_king_side<Us>(undo));
             break;
         }
         case kind_taking_passage:
-            m.Lift(from);
-            m.Shift_name(from, to);
+            m.Move_piece(from, to);
             m.Take(to - M::up);
             b.eval += M::sign * piece_value[Pawn];
             m.other_name[to - M::up] = 0;
-            m.Place(to);
             break;
         case kind_promotion + Knight:
         case kind_promotion + Bishop:
@@ -241,19 +236,15 @@ inline void Unmake_move(Bitboard& b, const Move_list& list, int index, Move_undo
             } else {
                 Restore_own_rights<Us>(b, undo, code, from);
             }
-            m.Lift(to);
-            m.Shift_name(to, from);
-            m.Place(from);
+            m.Move_piece(to, from);
             break;
         }
         case kind_capture:
             Restore_own_rights<Us>(b, undo, m.name[to], from);
             Restore_their_rights<Us>(b, undo, captured, to);
-            m.Lift(to);
-            m.Shift_name(to, from);
+            m.Move_piece(to, from);
             m.other_name[to] = captured;
             b.eval -= M::sign * piece_value[captured];
-            m.Place(from);
             m.Toggle_other(to, captured);
             break;
         case kind_castling_queen:
@@ -262,21 +253,14 @@ inline void Unmake_move(Bitboard& b, const Move_list& list, int index, Move_undo
             const int rook_to = kind == kind_castling_queen ? M::queen_rook_to : M::king_rook_to;
             Castling_queen_side<Us>(b) = Saved_queen_side<Us>(undo);
             Castling_king_side<Us>(b) = Saved_king_side<Us>(undo);
-            m.Lift(to);
-            m.Shift_name(to, from);
-            m.Lift(rook_to);
-            m.Shift_name(rook_to, rook_from);
-            m.Place(from);
-            m.Place(rook_from);
+            m.Move_piece(to, from);
+            m.Move_piece(rook_to, rook_from);
             break;
         }
         case kind_taking_passage:
-            m.Lift(to);
-            m.name[from] = m.name[to];
+            m.Move_piece(to, from);
             m.other_name[to - M::up] = captured;
-            m.name[to] = 0;
             b.eval -= M::sign * piece_value[Pawn];
-            m.Place(from);
             m.Toggle_other(to - M::up, m.other_name[to - M::up]);
             break;
         case kind_promotion + Knight:

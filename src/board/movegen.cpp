@@ -1,5 +1,6 @@
 #include "board/movegen.h"
 
+#include "board/slider_attacks.h"
 #include "board/tables.h"
 #include "search/search_state.h"
 
@@ -37,26 +38,34 @@ struct Side {
     static const Square_table& Pawn_attack() {
         return Us == White ? white_pawn_attack : black_pawn_attack;
     }
+    // Squares from which a pawn of Us would take something in enemy: a superset of the pawns
+    // whose capture table meets it.
+    static Bitmask Pawn_capturers(Bitmask enemy) {
+        constexpr Bitmask file_a = 0x0101010101010101ull, file_h = file_a << 7;
+        if constexpr (Us == White)
+            return (enemy & ~file_a) >> 9 | (enemy & ~file_h) >> 7;
+        else
+            return (enemy & ~file_h) << 9 | (enemy & ~file_a) << 7;
+    }
+    static constexpr Bitmask promotion_pawns = Bitmask{0xFF} << (8 * promotion_rank);
+    static constexpr Bitmask passage_pawns = Bitmask{0xFF} << (8 * passage_rank);
 };
 
-// Capture of the nearest piece along D, when that piece is an enemy.
+// The capture along D, if the attack set holds an enemy piece on that ray (at most one).
 template <Direction D>
-inline void Slider_capture(const Bitboard& b, Bitmask enemy, const std::int32_t (&victims)[64],
-                           int s, int name, List_writer& out) {
-    const Bitmask blockers = Ray_table<D>()[s] & b.all_piece;
-    if (!blockers) return;
-    const int t = Nearest_blocker<D>(blockers);
-    if (enemy & coord_mask[t])
-        out.Add(Make_move_word(victims[t], kind_capture, s, t, name), victims[t] - name);
+inline void Capture_along(Bitmask targets, const std::int32_t (&victims)[64], int s, int name,
+                          List_writer& out) {
+    const Bitmask on_ray = targets & Ray_table<D>()[s];
+    if (!on_ray) return;
+    const int t = Bit_scan_forward(on_ray);
+    out.Add(Make_move_word(victims[t], kind_capture, s, t, name), victims[t] - name);
 }
 
+// Captures of one slider on s, direction by direction in the order given.
 template <Direction... Ds>
-inline void Slider_captures(const Bitboard& b, Bitmask enemy, const std::int32_t (&victims)[64],
-                            Bitmask pieces, int name, List_writer& out) {
-    for (; pieces; pieces &= pieces - 1) {
-        const int s = Bit_scan_forward(pieces);
-        (Slider_capture<Ds>(b, enemy, victims, s, name, out), ...);
-    }
+inline void Captures_along(Bitmask targets, const std::int32_t (&victims)[64], int s, int name,
+                           List_writer& out) {
+    if (targets) (Capture_along<Ds>(targets, victims, s, name, out), ...);
 }
 
 inline void Step_captures(Bitmask targets, const std::int32_t (&victims)[64], int s, int name,
@@ -74,13 +83,10 @@ inline void Quiet_targets(Bitmask targets, int s, int name, List_writer& out) {
     }
 }
 
-// Quiet moves of sliders: direction by direction, each direction in ascending square order.
+// Quiet moves of one slider on s: direction by direction, each in ascending square order.
 template <Direction... Ds>
-inline void Slider_quiets(Bitmask occupied, Bitmask pieces, int name, List_writer& out) {
-    for (; pieces; pieces &= pieces - 1) {
-        const int s = Bit_scan_forward(pieces);
-        (Quiet_targets(Ray_reach<Ds>(s, occupied) & ~occupied, s, name, out), ...);
-    }
+inline void Quiets_along(Bitmask targets, int s, int name, List_writer& out) {
+    (Quiet_targets(targets & Ray_table<Ds>()[s], s, name, out), ...);
 }
 
 // Promotions come in the order queen, rook, bishop, knight; the position command relies on it.
@@ -100,7 +106,10 @@ void Generate_captures(const Bitboard& b, Move_list& list) {
     const auto& own = Pieces_of<Us>(b);
     List_writer out{list, 0};
 
-    for (Bitmask pawns = own[Pawn]; pawns; pawns &= pawns - 1) {
+    // Only pawns that can take, promote or take en passant have anything to add.
+    const Bitmask active = S::Pawn_capturers(enemy) | S::promotion_pawns |
+                           (b.taking_passage_yes ? S::passage_pawns : 0);
+    for (Bitmask pawns = own[Pawn] & active; pawns; pawns &= pawns - 1) {
         const int s = Bit_scan_forward(pawns);
         Bitmask targets = S::Pawn_attack()[s] & enemy;
         if (Rank_of(s) == S::promotion_rank) {
@@ -127,11 +136,24 @@ void Generate_captures(const Bitboard& b, Move_list& list) {
         const int s = Bit_scan_forward(knights);
         Step_captures(knight_attack[s] & enemy, victims, s, Knight, out);
     }
-    Slider_captures<Up_right, Up_left, Down_left, Down_right>(b, enemy, victims, own[Bishop],
-                                                              Bishop, out);
-    Slider_captures<Up, Left, Down, Right>(b, enemy, victims, own[Rook], Rook, out);
-    Slider_captures<Up, Left, Down, Right, Up_right, Up_left, Down_left, Down_right>(
-        b, enemy, victims, own[Queen], Queen, out);
+    const Bitmask occupied = b.all_piece;
+    for (Bitmask bishops = own[Bishop]; bishops; bishops &= bishops - 1) {
+        const int s = Bit_scan_forward(bishops);
+        Captures_along<Up_right, Up_left, Down_left, Down_right>(
+            Bishop_attacks(s, occupied) & enemy, victims, s, Bishop, out);
+    }
+    for (Bitmask rooks = own[Rook]; rooks; rooks &= rooks - 1) {
+        const int s = Bit_scan_forward(rooks);
+        Captures_along<Up, Left, Down, Right>(Rook_attacks(s, occupied) & enemy, victims, s, Rook,
+                                              out);
+    }
+    for (Bitmask queens = own[Queen]; queens; queens &= queens - 1) {
+        const int s = Bit_scan_forward(queens);
+        Captures_along<Up, Left, Down, Right>(Rook_attacks(s, occupied) & enemy, victims, s, Queen,
+                                              out);
+        Captures_along<Up_right, Up_left, Down_left, Down_right>(
+            Bishop_attacks(s, occupied) & enemy, victims, s, Queen, out);
+    }
     if (own[King]) {
         const int k = Bit_scan_forward(own[King]);
         Step_captures(king_attack[k] & enemy, victims, k, King, out);
@@ -178,10 +200,21 @@ void Generate_quiet(const Bitboard& b, Move_list& list) {
             out.count = list.move_count;
         }
     }
-    Slider_quiets<Up, Left, Down, Right, Up_right, Up_left, Down_left, Down_right>(
-        occupied, own[Queen], Queen, out);
-    Slider_quiets<Up, Left, Down, Right>(occupied, own[Rook], Rook, out);
-    Slider_quiets<Up_right, Up_left, Down_left, Down_right>(occupied, own[Bishop], Bishop, out);
+    for (Bitmask queens = own[Queen]; queens; queens &= queens - 1) {
+        const int s = Bit_scan_forward(queens);
+        Quiets_along<Up, Left, Down, Right>(Rook_attacks(s, occupied) & ~occupied, s, Queen, out);
+        Quiets_along<Up_right, Up_left, Down_left, Down_right>(
+            Bishop_attacks(s, occupied) & ~occupied, s, Queen, out);
+    }
+    for (Bitmask rooks = own[Rook]; rooks; rooks &= rooks - 1) {
+        const int s = Bit_scan_forward(rooks);
+        Quiets_along<Up, Left, Down, Right>(Rook_attacks(s, occupied) & ~occupied, s, Rook, out);
+    }
+    for (Bitmask bishops = own[Bishop]; bishops; bishops &= bishops - 1) {
+        const int s = Bit_scan_forward(bishops);
+        Quiets_along<Up_right, Up_left, Down_left, Down_right>(
+            Bishop_attacks(s, occupied) & ~occupied, s, Bishop, out);
+    }
     for (Bitmask knights = own[Knight]; knights; knights &= knights - 1) {
         const int s = Bit_scan_forward(knights);
         Quiet_targets(knight_attack[s] & ~occupied, s, Knight, out);

@@ -10,9 +10,10 @@ std::uint64_t Perft_paths(Bitboard& b, int depth) {
     Move_list list;
     Generate_all<Us>(b, list);
     std::uint64_t count = 0;
+    const King_safety safety = King_safety_of<Us>(b);
     for (int i = 0; i < list.move_count; ++i) {
         Move_undo undo;
-        if (!Make_legal_move<Us>(b, list, i, undo)) continue;
+        if (!Make_legal_move<Us>(b, list, i, undo, safety)) continue;
         count += depth == 1 ? 1 : Perft_paths<Opponent(Us)>(b, depth - 1);
         Unmake_move<Us>(b, list, i, undo);
     }

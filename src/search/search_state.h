@@ -68,7 +68,12 @@ extern std::uint64_t path_key[Max_ply];
 extern PV_record best_line;
 
 void History_add(Move move);
-void Sort_captures(Move_list& list);
+// Sorts entries begin to end - 1 by score, highest first, in the exchange sort's own order.
+void Sort_range(Move_list& list, int begin, int end);
+// Most capture lists are empty or hold one move: those are answered without a call.
+inline void Sort_captures(Move_list& list) {
+    if (list.capture_count > 1) Sort_range(list, 0, list.capture_count);
+}
 void Sort_moves(Move_list& list);
 // Brings the first entry equal to move to the front; true when there was one.
 bool Move_to_front(Move_list& list, Move move);

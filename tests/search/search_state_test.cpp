@@ -130,6 +130,36 @@ TEST(SortMoves, MatchesTheExchangeSortOnRandomLists) {
     }
 }
 
+// Lists shaped like the search's: quiet moves that mostly share history 0, lists already in
+// order or with one entry out of place, runs of the lowest score at either end, extreme scores,
+// and lengths on both sides of where the sort changes its method.
+TEST(SortMoves, MatchesTheExchangeSortOnListsShapedLikeTheSearchs) {
+    std::mt19937 random(11);
+    const int sizes[] = {2, 3, 15, 16, 17, 30, 45, 218, 256};
+    for (int shape = 0; shape < 6; ++shape) {
+        for (int size : sizes) {
+            for (int n = 0; n < 40; ++n) {
+                std::vector<Entry> entries;
+                for (int i = 0; i < size; ++i) {
+                    int score = static_cast<int>(random() % 2000);
+                    if (shape == 0 && random() % 5) score = 0;               // sparse history
+                    if (shape == 1) score = static_cast<int>(random() % 3);  // many ties
+                    if (shape == 2) score = size - i;                        // in order ...
+                    if (shape == 3 && i < size / 2) score = -7;              // lowest scores first
+                    if (shape == 4 && i >= size / 2) score = -7;             // lowest scores last
+                    if (shape == 5) score = random() % 2 ? INT32_MIN : INT32_MAX - i % 3;
+                    entries.push_back({static_cast<Move>(i + 1), score});
+                }
+                if (shape == 2) entries[random() % size].score = static_cast<int>(random() % size);
+                Move_list list = List_of(entries, 0);
+                Sort_moves(list);
+                Reference_sort(entries, 0, entries.size());
+                ASSERT_EQ(Entries_of(list), entries) << shape << " " << size;
+            }
+        }
+    }
+}
+
 TEST(MoveToFront, ShiftsTheEntriesInFront) {
     Move_list list = List_of({{A, 4}, {B, 3}, {C, 2}, {D, 1}}, 1);
     EXPECT_TRUE(Move_to_front(list, C));
