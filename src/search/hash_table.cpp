@@ -7,6 +7,7 @@
 
 Hash_entry* hash_table = nullptr;
 std::uint32_t hash_mask = 0;
+std::uint32_t hash_stamp = 1;
 std::int32_t hash_megabytes = Hash_default_megabytes;
 
 std::uint32_t Hash_entry_count(std::int32_t megabytes) {
@@ -26,6 +27,8 @@ void Hash_alloc() {
         std::exit(1);
     }
     hash_mask = count - 1;
+    // Zeroed storage holds stamp 0 only: every entry reads as empty without being touched.
+    hash_stamp = 1;
 }
 
 void Hash_release() {
@@ -41,17 +44,22 @@ void Hash_resize() {
 
 void Hash_clear() {
     if (!hash_table) return;
+    if (++hash_stamp != 0) return;
+    // The stamps wrapped: entries stored under the stamps to come would read as live again.
     for (std::uint32_t i = 0; i <= hash_mask; ++i)
-        hash_table[i].key = Hash_empty_key;
+        hash_table[i].stamp = 0;
+    hash_stamp = 1;
 }
 
 void Hash_store(const Move_list& list, int index, std::uint64_t key, int bound, int ply,
                 int depth) {
     Hash_entry& slot = Hash_slot(key);
     // Exact results and deeper remaining depths are kept.
-    if (slot.key != Hash_empty_key && (bound > slot.bound || depth - ply < slot.depth - slot.ply))
+    if (Hash_entry_key(slot) != Hash_empty_key &&
+        (bound > slot.bound || depth - ply < slot.depth - slot.ply))
         return;
     slot.key = key;
+    slot.stamp = hash_stamp;
     slot.move = static_cast<std::int32_t>(list.moves[index]);
     slot.bound = bound;
     slot.ply = ply;
