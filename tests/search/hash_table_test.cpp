@@ -62,6 +62,9 @@ TEST_F(Hash_table, AllocBuildsAnEmptyTableOfTheOptionSize) {
     hash_megabytes = 32;
     Hash_resize();
     EXPECT_EQ(hash_mask, 0xFFFFFu);
+    // Two entries to a cache line, none across two.
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(hash_table) % 64, 0u);
+    EXPECT_EQ(Hash_entry_key(hash_table[hash_mask]), Hash_empty_key);
 }
 
 // Without a table a rebuild builds the first one instead of ending the process.
