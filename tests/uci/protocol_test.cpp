@@ -113,10 +113,13 @@ TEST(Protocol, LargestTableAnswersAtOnce) {
             .count();
     };
     answer_ms("uci\n", "uciok");
-    double rebuild_ms = 0;
+    [[maybe_unused]] double rebuild_ms = 0;
     for (int rebuild = 0; rebuild < 3; ++rebuild)
         rebuild_ms += answer_ms("setoption name Hash value 1024\nisready\n", "readyok");
+#if !defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer itself marks a released and a new gigabyte in its shadow memory.
     EXPECT_LT(rebuild_ms, 1000);
+#endif
 
     double search_ms = 0;
     for (const char* position : {"position startpos\n", "position startpos moves e2e4\n"})
