@@ -1,5 +1,6 @@
 #include "search/hash_table.h"
 
+#include <cstddef>
 #include <cstdlib>
 
 #include "io/output.h"
@@ -7,6 +8,7 @@
 
 Hash_entry* hash_table = nullptr;
 std::uint32_t hash_mask = 0;
+std::uint32_t hash_stamp = 1;
 std::int32_t hash_megabytes = Hash_default_megabytes;
 
 std::uint32_t Hash_entry_count(std::int32_t megabytes) {
@@ -17,19 +19,33 @@ std::uint32_t Hash_entry_count(std::int32_t megabytes) {
     return count;
 }
 
+namespace {
+
+// The storage as obtained; the table begins at its first cache line boundary, so that no entry
+// straddles two lines.
+void* hash_storage = nullptr;
+constexpr std::size_t Cache_line = 64;
+
+}  // namespace
+
 void Hash_alloc() {
     const std::uint32_t count = Hash_entry_count(hash_megabytes);
-    hash_table = static_cast<Hash_entry*>(std::calloc(count, sizeof(Hash_entry)));
-    if (!hash_table) {
+    hash_storage = std::calloc(std::size_t{count} * sizeof(Hash_entry) + Cache_line, 1);
+    if (!hash_storage) {
         // "No memory", in the Windows-1251 code page.
         Write_output("\xEF\xE0\xEC\xFF\xF2\xE8 \xED\xE5\xF2 \n");
         std::exit(1);
     }
+    const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(hash_storage);
+    hash_table = reinterpret_cast<Hash_entry*>((start + Cache_line - 1) & ~(Cache_line - 1));
     hash_mask = count - 1;
+    // Zeroed storage holds stamp 0 only: every entry reads as empty without being touched.
+    hash_stamp = 1;
 }
 
 void Hash_release() {
-    std::free(hash_table);
+    std::free(hash_storage);
+    hash_storage = nullptr;
     hash_table = nullptr;
     hash_mask = 0;
 }
@@ -41,17 +57,22 @@ void Hash_resize() {
 
 void Hash_clear() {
     if (!hash_table) return;
+    if (++hash_stamp != 0) return;
+    // The stamps wrapped: entries stored under the stamps to come would read as live again.
     for (std::uint32_t i = 0; i <= hash_mask; ++i)
-        hash_table[i].key = Hash_empty_key;
+        hash_table[i].stamp = 0;
+    hash_stamp = 1;
 }
 
 void Hash_store(const Move_list& list, int index, std::uint64_t key, int bound, int ply,
                 int depth) {
     Hash_entry& slot = Hash_slot(key);
     // Exact results and deeper remaining depths are kept.
-    if (slot.key != Hash_empty_key && (bound > slot.bound || depth - ply < slot.depth - slot.ply))
+    if (Hash_entry_key(slot) != Hash_empty_key &&
+        (bound > slot.bound || depth - ply < slot.depth - slot.ply))
         return;
     slot.key = key;
+    slot.stamp = hash_stamp;
     slot.move = static_cast<std::int32_t>(list.moves[index]);
     slot.bound = bound;
     slot.ply = ply;

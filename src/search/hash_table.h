@@ -8,12 +8,16 @@
 
 enum Bound : std::int32_t { bound_exact = 1, bound_upper = 2, bound_lower = 3 };
 
+// An entry counts only while its stamp is the table's: emptying the table before a search is
+// one new stamp instead of a walk over every entry. An entry of another stamp reads as empty,
+// its key as all bits set, and its other fields keep what they held.
 struct alignas(32) Hash_entry {
     std::uint64_t key;  // all bits set: empty
     std::int32_t move;
     std::int32_t bound;
     std::int32_t ply;
     std::int32_t depth;
+    std::uint32_t stamp;
 };
 
 constexpr std::uint64_t Hash_empty_key = ~std::uint64_t{0};
@@ -23,6 +27,8 @@ constexpr std::int32_t Hash_max_megabytes = 1024;
 
 extern Hash_entry* hash_table;  // null until the first table is built
 extern std::uint32_t hash_mask;
+// Stamp of the live entries; never 0, the stamp of fresh zeroed storage.
+extern std::uint32_t hash_stamp;
 extern std::int32_t hash_megabytes;
 
 // Entries for a size in megabytes: the largest power of two not above megabytes * 32768.
@@ -30,15 +36,20 @@ std::uint32_t Hash_entry_count(std::int32_t megabytes);
 
 void Hash_alloc();
 void Hash_resize();
+// Marks every entry empty: a new stamp, or a walk over the table when the stamps run out.
 void Hash_clear();
 void Hash_release();
 
 inline Hash_entry& Hash_slot(std::uint64_t key) {
     return hash_table[static_cast<std::uint32_t>(key) & hash_mask];
 }
+// The key an entry holds for the current search.
+inline std::uint64_t Hash_entry_key(const Hash_entry& entry) {
+    return entry.stamp == hash_stamp ? entry.key : Hash_empty_key;
+}
 // The slot holds this very position.
 inline bool Hash_probe(std::uint64_t key) {
-    return hash_table && Hash_slot(key).key == key;
+    return hash_table && Hash_entry_key(Hash_slot(key)) == key;
 }
 
 void Hash_store(const Move_list& list, int index, std::uint64_t key, int bound, int ply, int depth);

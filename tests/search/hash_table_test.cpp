@@ -57,11 +57,14 @@ TEST_F(Hash_table, AllocBuildsAnEmptyTableOfTheOptionSize) {
     ASSERT_NE(hash_table, nullptr);
     EXPECT_EQ(hash_mask, 32767u);
     for (std::uint32_t i = 0; i <= hash_mask; ++i)
-        ASSERT_EQ(hash_table[i].key, Hash_empty_key) << i;
+        ASSERT_EQ(Hash_entry_key(hash_table[i]), Hash_empty_key) << i;
 
     hash_megabytes = 32;
     Hash_resize();
     EXPECT_EQ(hash_mask, 0xFFFFFu);
+    // Two entries to a cache line, none across two.
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(hash_table) % 64, 0u);
+    EXPECT_EQ(Hash_entry_key(hash_table[hash_mask]), Hash_empty_key);
 }
 
 // Without a table a rebuild builds the first one instead of ending the process.
@@ -73,7 +76,7 @@ TEST_F(Hash_table, ResizeWithoutTableBuildsOne) {
     Hash_clear();
     ASSERT_NE(hash_table, nullptr);
     EXPECT_EQ(hash_mask, 65535u);
-    EXPECT_EQ(hash_table[hash_mask].key, Hash_empty_key);
+    EXPECT_EQ(Hash_entry_key(hash_table[hash_mask]), Hash_empty_key);
 }
 
 TEST_F(Hash_table, ClearEmptiesEverySlot) {
@@ -83,7 +86,35 @@ TEST_F(Hash_table, ClearEmptiesEverySlot) {
     ASSERT_TRUE(Hash_probe(0x1234));
     Hash_clear();
     EXPECT_FALSE(Hash_probe(0x1234));
-    EXPECT_EQ(Hash_slot(0x7FFF).key, Hash_empty_key);
+    EXPECT_EQ(Hash_entry_key(Hash_slot(0x7FFF)), Hash_empty_key);
+}
+
+// Emptying gives the table a new stamp; when the stamps run out they start again from the
+// first, and entries stored under the first stamps long ago must not come back to life.
+TEST_F(Hash_table, ClearStaysEmptyWhenTheStampsWrap) {
+    const Move_list list = List_of({e2e4});
+    const std::uint64_t first = 0x10;  // stored under the table's first stamp
+    const std::uint64_t last = 0x20;   // stored under the last stamp before the wrap
+    const std::uint64_t after = 0x30;  // stored after the wrap
+    Hash_store(list, 0, first, bound_exact, 0, 3);
+    ASSERT_TRUE(Hash_probe(first));
+
+    // Four thousand million searches later, none of which stored into these slots.
+    hash_stamp = ~std::uint32_t{0};
+    EXPECT_FALSE(Hash_probe(first));
+    Hash_store(list, 0, last, bound_exact, 0, 3);
+    ASSERT_TRUE(Hash_probe(last));
+
+    // The searches after the wrap.
+    for (int search = 0; search < 4; ++search) {
+        Hash_clear();
+        for (std::uint32_t i = 0; i <= hash_mask; ++i)
+            ASSERT_EQ(Hash_entry_key(hash_table[i]), Hash_empty_key) << search << " " << i;
+        // An emptied slot takes any store, and keeps it until the next emptying.
+        Hash_store(list, 0, after, bound_lower, 9, 1);
+        EXPECT_TRUE(Hash_probe(after));
+        EXPECT_EQ(Hash_slot(after).bound, bound_lower);
+    }
 }
 
 TEST_F(Hash_table, StoreWritesEveryFieldIntoTheKeysSlot) {
@@ -92,7 +123,7 @@ TEST_F(Hash_table, StoreWritesEveryFieldIntoTheKeysSlot) {
     Hash_store(list, 1, key, bound_upper, 3, 7);
     const Hash_entry& slot = hash_table[0x0005];
     EXPECT_EQ(&Hash_slot(key), &slot);
-    EXPECT_EQ(slot.key, key);
+    EXPECT_EQ(Hash_entry_key(slot), key);
     EXPECT_EQ(static_cast<Move>(slot.move), g1f3);
     EXPECT_EQ(slot.bound, bound_upper);
     EXPECT_EQ(slot.ply, 3);
@@ -130,7 +161,7 @@ TEST_F(Hash_table, ReplacementRule) {
         Hash_store(list, 0, old_key, c.old_bound, 3, 8);
         Hash_store(list, 1, new_key, c.bound, c.ply, c.depth);
         const Hash_entry& slot = Hash_slot(new_key);
-        const bool replaced = slot.key == new_key;
+        const bool replaced = Hash_entry_key(slot) == new_key;
         EXPECT_EQ(replaced, c.replaced)
             << c.old_bound << " " << c.bound << " " << c.ply << " " << c.depth;
         EXPECT_EQ(static_cast<Move>(slot.move), replaced ? g1f3 : e2e4);

@@ -2,6 +2,7 @@
 // output compared byte for byte.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "support/child_process.h"
@@ -94,6 +95,40 @@ TEST(Protocol, HashOption) {
     Expect_session({"setoption name Hash value 64\nisready\n", Readyok, 0});
     Expect_session(
         {"setoption name Hash value 0\nuci\nsetoption name Hash value 1\n", Uci_answer, 0});
+}
+
+// The largest table is ready at once and starts every search empty without a walk over its
+// gigabyte: a rebuild and a shallow search answer within moments, again and again. (A walk
+// over the whole table takes a fifth of a second and more.)
+TEST(Protocol, LargestTableAnswersAtOnce) {
+    Child_process engine({TOVEK_ENGINE_PATH});
+    ASSERT_TRUE(engine.Started());
+    const auto answer_ms = [&](const std::string& input, const char* answer) {
+        const auto start = std::chrono::steady_clock::now();
+        engine.Write(input);
+        std::string line;
+        while (engine.Read_line(line, 60000))
+            if (line.rfind(answer, 0) == 0) break;
+        EXPECT_EQ(line.rfind(answer, 0), 0u) << input;
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count();
+    };
+    answer_ms("uci\n", "uciok");
+    [[maybe_unused]] double rebuild_ms = 0;
+    for (int rebuild = 0; rebuild < 3; ++rebuild)
+        rebuild_ms += answer_ms("setoption name Hash value 1024\nisready\n", "readyok");
+#if !defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer itself marks a released and a new gigabyte in its shadow memory.
+    EXPECT_LT(rebuild_ms, 1000);
+#endif
+
+    double search_ms = 0;
+    for (const char* position : {"position startpos\n", "position startpos moves e2e4\n"})
+        for (int search = 0; search < 5; ++search)
+            search_ms += answer_ms(std::string(position) + "go depth 1\n", "bestmove ");
+    EXPECT_LT(search_ms, 1000);
+    engine.Close_input();
+    EXPECT_EQ(engine.Wait(60000), 0);
 }
 
 // The line ends the reader accepts: "\r\n", a last line without a line feed, and a NUL byte,

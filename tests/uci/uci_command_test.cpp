@@ -4,9 +4,12 @@
 
 #include <climits>
 #include <cstring>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "board/zobrist.h"
+#include "fuzz/uci_replay.h"
 #include "search/hash_table.h"
 #include "support/positions.h"
 #include "uci/decimal.h"
@@ -106,14 +109,16 @@ TEST_F(Uci_command_test, UciBuildsAnEmptyTableOfTheCurrentSize) {
               "option name Hash type spin default 32 min 1 max 1024\nuciok \n");
     ASSERT_NE(hash_table, nullptr);
     EXPECT_EQ(hash_mask, 32767u);
-    EXPECT_EQ(hash_table[123].key, Hash_empty_key);
+    EXPECT_EQ(Hash_entry_key(hash_table[123]), Hash_empty_key);
 
     // A second "uci" builds a new empty table (the old one is given back first).
-    hash_table[123].key = 5;
+    hash_table[123].key = 123;
+    hash_table[123].stamp = hash_stamp;
+    ASSERT_TRUE(Hash_probe(123));
     hash_megabytes = 2;
     Run("uci");
     EXPECT_EQ(hash_mask, 65535u);
-    EXPECT_EQ(hash_table[123].key, Hash_empty_key);
+    EXPECT_EQ(Hash_entry_key(hash_table[123]), Hash_empty_key);
 }
 
 TEST_F(Uci_command_test, HashOption) {
@@ -121,7 +126,7 @@ TEST_F(Uci_command_test, HashOption) {
     EXPECT_EQ(Run("setoption name Hash value 64"), "");
     EXPECT_EQ(hash_megabytes, 64);
     EXPECT_EQ(hash_mask, 64u * 32768 - 1);
-    EXPECT_EQ(hash_table[hash_mask].key, Hash_empty_key);
+    EXPECT_EQ(Hash_entry_key(hash_table[hash_mask]), Hash_empty_key);
 
     // Lines that change nothing.
     for (const char* line : {"setoption name Hash value -1", "setoption name Threads value 4",
@@ -143,8 +148,8 @@ TEST_F(Uci_command_test, HashOptionBeforeUciBuildsTheTable) {
     ASSERT_NE(hash_table, nullptr);
     EXPECT_EQ(hash_megabytes, 2);
     EXPECT_EQ(hash_mask, 65535u);
-    EXPECT_EQ(hash_table[0].key, Hash_empty_key);
-    EXPECT_EQ(hash_table[65535].key, Hash_empty_key);
+    EXPECT_EQ(Hash_entry_key(hash_table[0]), Hash_empty_key);
+    EXPECT_EQ(Hash_entry_key(hash_table[65535]), Hash_empty_key);
 }
 
 // "go" before the first "uci" builds the table, and every "go" empties it and sets the key.
@@ -168,6 +173,88 @@ TEST_F(Uci_command_test, GoBuildsAndEmptiesTheTable) {
     Hash_store(list, 0, 0x4242, bound_exact, 0, 1);
     Run("go depth 1");
     EXPECT_FALSE(Hash_probe(0x4242));
+}
+
+struct Live_entry {
+    std::uint32_t slot;
+    std::uint64_t key;
+    std::int32_t move;
+    std::int32_t bound;
+    std::int32_t ply;
+    std::int32_t depth;
+    bool operator==(const Live_entry&) const = default;
+};
+
+// Every entry the table holds for the current search.
+std::vector<Live_entry> Live_entries() {
+    std::vector<Live_entry> live;
+    for (std::uint32_t i = 0; i <= hash_mask; ++i) {
+        const Hash_entry& e = hash_table[i];
+        if (Hash_entry_key(e) != Hash_empty_key)
+            live.push_back({i, e.key, e.move, e.bound, e.ply, e.depth});
+    }
+    return live;
+}
+
+std::string Without_speeds(const std::string& output) {
+    static const std::regex speed("nps [0-9]+");
+    return std::regex_replace(output, speed, "nps *");
+}
+
+struct Search_run {
+    std::string output;
+    std::vector<Live_entry> table;
+};
+
+// Searches one after another in the same small table, whose slots the earlier searches have
+// filled, behave exactly as with a table built anew before each: the same lines, node counts
+// and moves, and the same entries stored, slot for slot. So whatever the earlier searches left
+// is neither found nor in the way of a store.
+TEST_F(Uci_command_test, EverySearchMeetsTheTableAsNew) {
+    struct Search_case {
+        std::string position;
+        const char* go;
+    };
+    const Search_case searches[] = {
+        {"position fen " + Perft_fens[1], "go depth 4"},
+        {"position startpos moves e2e4 e7e5 g1f3", "go depth 5"},
+        {"position fen " + Perft_fens[1], "go depth 4"},  // the same search again
+        {"position fen " + Perft_fens[2], "go depth 6"},
+        {"position fen " + Perft_fens[3], "go depth 4"},
+        {"position startpos moves e2e4 e7e5 g1f3", "go depth 3"},
+    };
+    const auto play = [&](bool new_tables) {
+        Replay_reset();  // the search state of a new process
+        Run("uci");
+        std::vector<Search_run> runs;
+        for (const Search_case& s : searches) {
+            Run(s.position);
+            if (new_tables) {
+                Hash_release();
+                Hash_alloc();
+            }
+            const std::string output = Without_speeds(Run(s.go));
+            runs.push_back({output, Live_entries()});
+        }
+        return runs;
+    };
+    const std::vector<Search_run> shared = play(false);
+    const std::vector<Search_run> fresh = play(true);
+
+    // The later searches did meet leftovers of the earlier ones in their slots.
+    std::vector<bool> stored_before(hash_mask + 1, false);
+    int slots_stored_before = 0;
+    for (const Search_run& run : shared)
+        for (const Live_entry& e : run.table) {
+            slots_stored_before += stored_before[e.slot];
+            stored_before[e.slot] = true;
+        }
+    EXPECT_GT(slots_stored_before, 1000);
+
+    for (std::size_t k = 0; k < std::size(searches); ++k) {
+        EXPECT_EQ(shared[k].output, fresh[k].output) << k;
+        EXPECT_TRUE(shared[k].table == fresh[k].table) << k;
+    }
 }
 
 TEST_F(Uci_command_test, PositionKeepsTheMoveText) {
