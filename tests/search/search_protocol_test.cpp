@@ -280,8 +280,12 @@ TEST_F(Running_search, QuitIsSeenInsideALongQuiescenceSearch) {
 // The clock guard: a search on its clock stops, as after "stop", once half of the clock has
 // passed, even in the middle of an iteration that would run for minutes.
 TEST_F(Running_search, ClockGuardEndsAnIterationThatWouldLoseOnTime) {
+    // Timed from the "go" line, once the engine has started and answered "uci".
+    ASSERT_TRUE(engine.Started());
+    engine.Write("uci\n");
+    ASSERT_TRUE(Read_until("uciok ", 30000)) << output;
     const auto sent = std::chrono::steady_clock::now();
-    Start("go wtime 2000 btime 2000", Crowded_position);
+    engine.Write(Crowded_position + "\ngo wtime 2000 btime 2000\n");
     ASSERT_TRUE(Read_until("bestmove ", 10000)) << output;
     const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                              std::chrono::steady_clock::now() - sent)
@@ -292,11 +296,12 @@ TEST_F(Running_search, ClockGuardEndsAnIterationThatWouldLoseOnTime) {
 }
 
 // A search on its clock that never reaches half of it is the same search as without a clock:
-// here the first iteration takes longer than its budget (a hundredth of the clock) but far
-// less than half of the clock, so the clocked search is exactly "go depth 1", polls and all.
+// here the first iteration (half a second) takes longer than its budget (a hundredth of the
+// clock, 0.1 s) but far less than half of the clock (5 s), so the clocked search is exactly
+// "go depth 1", polls and all.
 TEST(SearchProtocol, ClockGuardChangesNothingBeforeHalfTheClock) {
     const std::string position =
-        "position fen rnbqkbnr/qqqqqqpp/8/8/8/8/QQQQQQPP/RNBQKBNR w - - 0 1";
+        "position fen rnbqkbnr/pqqqqqqp/8/8/8/8/PQQQQQQP/RNBQKBNR w - - 0 1";
     const auto Masked = [](std::string output) {
         static const std::regex speed("nps [0-9]+");
         return std::regex_replace(output, speed, "nps *");
