@@ -89,11 +89,12 @@ int Quiesce(Bitboard& b, int alpha, int beta, int ply) {
         if (margin > 1090) targets ^= victims[Rook];
         Move_list list;
         Generate_captures<Us>(b, list);
-        Sort_captures(list);
         targets = saved_targets;
 
         PV_record line;
         for (int i = 0; i < list.capture_count; ++i) {
+            // The captures are sorted one entry ahead of the loop: most nodes cut off early.
+            Sort_pass(list, i, list.capture_count);
             path_move[ply] = list.moves[i];
             // Taking the king ends the line: the position after it is never looked at.
             if (Captured_name(list.moves[i]) == King) {

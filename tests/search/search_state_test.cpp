@@ -96,6 +96,25 @@ TEST(SortMoves, ExchangeSortOrderAmongEqualScores) {
     EXPECT_EQ(Entries_of(list), (std::vector<Entry>{{A, 3}, {D, 3}, {C, 2}, {B, 1}}));
 }
 
+// Quiescence sorts lazily: after passes 0 to i, entries 0 to i are those of the whole sort.
+TEST(SortMoves, PassesOneEntryAtATimeGiveTheWholeSortsEntries) {
+    std::mt19937 random(11);
+    for (int n = 0; n < 2000; ++n) {
+        const int size = static_cast<int>(random() % 24);
+        std::vector<Entry> entries;
+        for (int i = 0; i < size; ++i)
+            entries.push_back({Word(i + 1), static_cast<int>(random() % 5) - 2});
+        Move_list list = List_of(entries, size);
+        Reference_sort(entries, 0, entries.size());
+        for (int i = 0; i < size; ++i) {
+            Sort_pass(list, i, size);
+            ASSERT_EQ(list.moves[i], entries[static_cast<std::size_t>(i)].move) << n << " " << i;
+            ASSERT_EQ(list.scores[i], entries[static_cast<std::size_t>(i)].score) << n << " " << i;
+        }
+        ASSERT_EQ(Entries_of(list), entries);
+    }
+}
+
 TEST(SortMoves, CapturesStayAheadOfQuietMoves) {
     Move_list list = List_of({{A, -5}, {B, -5}, {C, 1000}}, 2);
     Sort_moves(list);
