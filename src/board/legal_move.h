@@ -23,11 +23,17 @@ struct King_safety {
     Bitmask unsafe_from;  // every square when the test is always needed
 };
 
+// For a node that already knows whether its own king is attacked.
+template <Color Us>
+inline King_safety King_safety_of(const Bitboard& b, bool in_check) {
+    const Bitmask king = Pieces_of<Us>(b)[King];
+    if (!king || in_check) return {~Bitmask{0}};
+    return {Queen_attacks(Bit_scan_forward(king), 0)};
+}
+
 template <Color Us>
 inline King_safety King_safety_of(const Bitboard& b) {
-    const Bitmask king = Pieces_of<Us>(b)[King];
-    if (!king || King_attacked<Us>(b)) return {~Bitmask{0}};
-    return {Queen_attacks(Bit_scan_forward(king), 0)};
+    return King_safety_of<Us>(b, King_attacked<Us>(b) != 0);
 }
 
 template <Color Us>

@@ -79,9 +79,10 @@ int Search(Bitboard& b, const Game_history& game, int alpha, int beta, int horiz
     int best_index = 0;
     bool raised = false, legal_seen = false;
     PV_record line;
+    const King_safety safety = King_safety_of<Us>(b, in_check);
     for (int i = 0; i < list.move_count; ++i) {
         Move_undo undo;
-        if (!Make_legal_move<Us>(b, list, i, undo)) continue;
+        if (!Make_legal_move<Us>(b, list, i, undo, safety)) continue;
         const Move move = list.moves[i];
         const int kind = Move_kind_of(move);
         legal_seen = true;

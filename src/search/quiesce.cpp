@@ -89,20 +89,22 @@ int Quiesce(Bitboard& b, int alpha, int beta, int ply) {
         if (margin > 1090) targets ^= victims[Rook];
         Move_list list;
         Generate_captures<Us>(b, list);
-        Sort_captures(list);
         targets = saved_targets;
 
         PV_record line;
         for (int i = 0; i < list.capture_count; ++i) {
-            Move_undo undo;
-            Make_move<Us>(b, list, i, undo);
+            // The captures are sorted one entry ahead of the loop: most nodes cut off early.
+            Sort_pass(list, i, list.capture_count);
             path_move[ply] = list.moves[i];
+            // Taking the king ends the line: the position after it is never looked at.
             if (Captured_name(list.moves[i]) == King) {
                 const int score = Us == White ? Mated_black_at(ply) : Mated_white_at(ply);
-                Unmake_move<Us>(b, list, i, undo);
                 PV_from_path(ply, score);
                 return score;
             }
+            // Zeroed: the compiler cannot see that unmake reads only the fields make wrote.
+            Move_undo undo{};
+            Make_move<Us>(b, list, i, undo);
             const int score = Quiesce<Them>(b, alpha, beta, ply + 1);
             Unmake_move<Us>(b, list, i, undo);
             if (Better<Us>(score, best)) {

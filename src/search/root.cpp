@@ -42,8 +42,9 @@ int Root(Bitboard& b, const Game_history& game, int depth, std::int64_t node_sta
     if (!hash_found && depth >= 3) {
         const std::int64_t nodes = search_state.node_count;
         const int first_kind = list.move_count > 0 ? Move_kind_of(list.moves[0]) : 0;
+        // The node's check flag tells it which moves need the attack test after the make.
         Search<Us>(b, game, -Score_infinite, Score_infinite, depth - 2, 0, first_kind, 0, true,
-                   false, true);
+                   King_attacked<Us>(b) != 0, true);
         search_state.node_count = nodes;
         Move_to_front(list, best_line.moves[0]);
     }
@@ -51,9 +52,10 @@ int Root(Bitboard& b, const Game_history& game, int depth, std::int64_t node_sta
     const Bitboard copy = b;
     PV_record line{};
     const std::int64_t loop_start = Clock_ms();
+    const King_safety safety = King_safety_of<Us>(b);
     for (int i = 0; i < list.move_count; ++i) {
         Move_undo undo;
-        if (!Make_legal_move<Us>(b, list, i, undo)) continue;
+        if (!Make_legal_move<Us>(b, list, i, undo, safety)) continue;
         ++search_state.node_count;
         root_had_legal_move = true;
         Info_currmove(list, i, move_number, depth);

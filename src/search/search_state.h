@@ -74,6 +74,25 @@ void Sort_range(Move_list& list, int begin, int end);
 inline void Sort_captures(Move_list& list) {
     if (list.capture_count > 1) Sort_range(list, 0, list.capture_count);
 }
+// One pass of that sort: entry i takes, in the sort's own way, the highest score of i to
+// end - 1. Once the passes for the entries before i are made, entry i is what the whole sort
+// leaves there, so a node that cuts off early may skip the passes it never needs.
+inline void Sort_pass(Move_list& list, int i, int end) {
+    Move move = list.moves[i];
+    std::int32_t score = list.scores[i];
+    for (int j = i + 1; j < end; ++j) {
+        if (list.scores[j] > score) {
+            const Move lower_move = move;
+            const std::int32_t lower_score = score;
+            move = list.moves[j];
+            score = list.scores[j];
+            list.moves[j] = lower_move;
+            list.scores[j] = lower_score;
+        }
+    }
+    list.moves[i] = move;
+    list.scores[i] = score;
+}
 void Sort_moves(Move_list& list);
 // Brings the first entry equal to move to the front; true when there was one.
 bool Move_to_front(Move_list& list, Move move);

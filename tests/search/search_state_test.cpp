@@ -96,6 +96,25 @@ TEST(SortMoves, ExchangeSortOrderAmongEqualScores) {
     EXPECT_EQ(Entries_of(list), (std::vector<Entry>{{A, 3}, {D, 3}, {C, 2}, {B, 1}}));
 }
 
+// Quiescence sorts lazily: after passes 0 to i, entries 0 to i are those of the whole sort.
+TEST(SortMoves, PassesOneEntryAtATimeGiveTheWholeSortsEntries) {
+    std::mt19937 random(11);
+    for (int n = 0; n < 2000; ++n) {
+        const int size = static_cast<int>(random() % 24);
+        std::vector<Entry> entries;
+        for (int i = 0; i < size; ++i)
+            entries.push_back({Word(i + 1), static_cast<int>(random() % 5) - 2});
+        Move_list list = List_of(entries, size);
+        Reference_sort(entries, 0, entries.size());
+        for (int i = 0; i < size; ++i) {
+            Sort_pass(list, i, size);
+            ASSERT_EQ(list.moves[i], entries[static_cast<std::size_t>(i)].move) << n << " " << i;
+            ASSERT_EQ(list.scores[i], entries[static_cast<std::size_t>(i)].score) << n << " " << i;
+        }
+        ASSERT_EQ(Entries_of(list), entries);
+    }
+}
+
 TEST(SortMoves, CapturesStayAheadOfQuietMoves) {
     Move_list list = List_of({{A, -5}, {B, -5}, {C, 1000}}, 2);
     Sort_moves(list);
@@ -227,6 +246,74 @@ TEST(KillersToFront, PlacesTheKillersAtTheirPositions) {
         EXPECT_EQ(Entries_of(list), c.expected)
             << From_coord(c.first) << " " << From_coord(c.second) << " " << c.position;
         EXPECT_EQ(list.capture_count, 2);
+    }
+}
+
+TEST(KillersToFront, TakesTheFirstOfEqualWordsAndNeverTheSameEntryTwice) {
+    struct Case {
+        Move first, second;
+        int position;
+        std::vector<Entry> entries, expected;
+    };
+    const Case cases[] = {
+        // Equal killers: the second one is the next equal word after the first, if any.
+        {C, C, 0, {{A, 5}, {B, 4}, {C, 3}, {D, 2}}, {{C, 3}, {A, 5}, {B, 4}, {D, 2}}},
+        {B,
+         B,
+         0,
+         {{A, 1}, {B, 2}, {C, 3}, {B, 4}, {C, 5}},
+         {{B, 2}, {B, 4}, {A, 1}, {C, 3}, {C, 5}}},
+        {B, B, 1, {{B, 1}, {A, 2}, {B, 3}, {B, 4}}, {{B, 1}, {B, 3}, {B, 4}, {A, 2}}},
+        // The second killer before the first: it is found where the first one's lift put it.
+        {C, B, 0, {{A, 1}, {B, 2}, {C, 3}, {B, 4}}, {{C, 3}, {B, 2}, {A, 1}, {B, 4}}},
+        {C, A, 0, {{A, 1}, {B, 2}, {C, 3}, {A, 4}}, {{C, 3}, {A, 1}, {B, 2}, {A, 4}}},
+        // Without the first killer, a second one at the first position is not taken.
+        {D, A, 0, {{A, 1}, {B, 2}, {A, 3}}, {{A, 1}, {A, 3}, {B, 2}}},
+        {D, A, 1, {{B, 1}, {A, 2}, {C, 3}}, {{B, 1}, {A, 2}, {C, 3}}},
+        // Position at the end of the list, and an empty list.
+        {A, B, 2, {{A, 1}, {B, 2}}, {{A, 1}, {B, 2}}},
+        {A, B, 0, {}, {}},
+    };
+    constexpr int ply = 3;
+    for (const Case& c : cases) {
+        killer_1[ply] = c.first;
+        killer_2[ply] = c.second;
+        Move_list list = List_of(c.entries, 0);
+        Killers_to_front(list, c.position, ply);
+        EXPECT_EQ(Entries_of(list), c.expected)
+            << From_coord(c.first) << " " << From_coord(c.second) << " " << c.position;
+    }
+}
+
+// The rule written plainly: the first entry from `from` on equal to move is lifted to `from`.
+void Bring_plainly(std::vector<Entry>& entries, Move move, std::size_t from) {
+    for (std::size_t j = from; j < entries.size(); ++j) {
+        if (entries[j].move == move) {
+            const Entry entry = entries[j];
+            entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(j));
+            entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(from), entry);
+            return;
+        }
+    }
+}
+
+TEST(KillersToFront, AgreesWithTwoLiftsOnRandomListsWithRepeatedWords) {
+    std::mt19937 random(2027);
+    constexpr int ply = 5;
+    for (int round = 0; round < 20000; ++round) {
+        // Few distinct words, so that repeats and coinciding killers are common.
+        std::vector<Entry> entries(random() % 9);
+        for (std::size_t k = 0; k < entries.size(); ++k)
+            entries[k] = {Word(1 + static_cast<int>(random() % 4)), static_cast<int>(k)};
+        const int position = static_cast<int>(random() % (entries.size() + 1));
+        killer_1[ply] = Word(1 + static_cast<int>(random() % 5));
+        killer_2[ply] = Word(1 + static_cast<int>(random() % 5));
+        std::vector<Entry> expected = entries;
+        Bring_plainly(expected, killer_1[ply], static_cast<std::size_t>(position));
+        Bring_plainly(expected, killer_2[ply], static_cast<std::size_t>(position) + 1);
+        Move_list list = List_of(entries, 0);
+        Killers_to_front(list, position, ply);
+        ASSERT_EQ(Entries_of(list), expected) << "round " << round;
     }
 }
 
