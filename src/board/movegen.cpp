@@ -1,8 +1,8 @@
 #include "board/movegen.h"
 
+#include "board/move_history.h"
 #include "board/slider_attacks.h"
 #include "board/tables.h"
-#include "search/search_state.h"
 
 namespace {
 

@@ -8,7 +8,6 @@ Search_state search_state;
 bool stop_at_end_of_input;
 std::int32_t best_from;
 std::int32_t best_to;
-std::int32_t history[64][64];
 Move killer_1[Max_ply];
 Move killer_2[Max_ply];
 Move path_move[Max_ply];

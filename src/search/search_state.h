@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "board/bitboard.h"
+#include "board/move_history.h"
 #include "io/input.h"
 
 // Room for every ply a search line can reach: a null move from ply 98 lands on ply 102.
@@ -60,7 +61,6 @@ extern Search_state search_state;
 extern bool stop_at_end_of_input;
 extern std::int32_t best_from;
 extern std::int32_t best_to;
-extern std::int32_t history[64][64];
 extern Move killer_1[Max_ply];
 extern Move killer_2[Max_ply];
 extern Move path_move[Max_ply];

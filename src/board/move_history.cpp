@@ -1,0 +1,3 @@
+#include "board/move_history.h"
+
+std::int32_t history[64][64];
