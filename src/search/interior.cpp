@@ -7,6 +7,7 @@
 #include "board/zobrist.h"
 #include "eval/evaluate.h"
 #include "search/hash_table.h"
+#include "search/move_order.h"
 #include "search/quiesce.h"
 #include "search/search_state.h"
 
@@ -62,16 +63,24 @@ int Search(Bitboard& b, const Game_history& game, int alpha, int beta, int horiz
 
     Move_list list;
     Generate_all<Us>(b, list);
-    Sort_moves(list);
-    Killers_to_front(list, list.capture_count > 0 && list.scores[0] >= 0 ? 1 : 0, ply);
-    const bool hash_found = Hash_probe(b.hash_key) && Hash_move_to_front(list, b.hash_key);
+    Move_order order;
+    Order_start(order, list);
+    const int killer_place = list.capture_count > 0 && list.scores[0] >= 0 ? 1 : 0;
+    Order_lift(order, killer_1[ply], killer_place);
+    Order_lift(order, killer_2[ply], killer_place + 1);
+    const bool hash_found = Hash_probe(b.hash_key) &&
+                            Order_lift(order, static_cast<Move>(Hash_slot(b.hash_key).move), 0);
     if (pv_node && !hash_found && !null_banned && depth >= 3) {
         const std::int64_t nodes = search_state.node_count;
         Search<Us>(b, game, alpha, beta, horizon - 2, ply, last_kind, last_index, true, in_check,
                    true);
         search_state.node_count = nodes;
-        Move_to_front(list, best_line.moves[ply]);
+        Order_lift(order, best_line.moves[ply], 0);
     }
+    // The moves in the order they are tried, written as they are reached.
+    Move_list played;
+    played.capture_count = list.capture_count;
+    played.move_count = list.move_count;
     const int reduction_start =
         list.capture_count + 3 + 3 * (list.move_count - list.capture_count) / 10;
 
@@ -81,14 +90,15 @@ int Search(Bitboard& b, const Game_history& game, int alpha, int beta, int horiz
     PV_record line;
     const King_safety safety = King_safety_of<Us>(b, in_check);
     for (int i = 0; i < list.move_count; ++i) {
+        Order_next(order, played, i);
         Move_undo undo;
-        if (!Make_legal_move<Us>(b, list, i, undo, safety)) continue;
-        const Move move = list.moves[i];
+        if (!Make_legal_move<Us>(b, played, i, undo, safety)) continue;
+        const Move move = played.moves[i];
         const int kind = Move_kind_of(move);
         legal_seen = true;
         ++search_state.node_count;
         path_move[ply] = move;
-        Hash_key_update<Us>(list, i, b);
+        Hash_key_update<Us>(played, i, b);
         path_key[ply] = b.hash_key;
 
         int new_horizon = horizon;
@@ -116,8 +126,8 @@ int Search(Bitboard& b, const Game_history& game, int alpha, int beta, int horiz
                 score = Search<Them>(b, game, alpha, beta, new_horizon, ply + 1, kind, i, pv_node,
                                      gives_check, null_banned);
         }
-        Unmake_move<Us>(b, list, i, undo);
-        Hash_key_update<Us>(list, i, b);
+        Unmake_move<Us>(b, played, i, undo);
+        Hash_key_update<Us>(played, i, b);
 
         if (!Better<Us>(score, best)) continue;
         best = score;
@@ -129,7 +139,7 @@ int Search(Bitboard& b, const Game_history& game, int alpha, int beta, int horiz
                 killer_1[ply] = move;
                 History_add(move);
             }
-            Hash_store(list, i, b.hash_key, bound_lower, ply, search_state.iteration_depth);
+            Hash_store(played, i, b.hash_key, bound_lower, ply, search_state.iteration_depth);
             return score;
         }
         own_bound = score;
@@ -144,7 +154,7 @@ int Search(Bitboard& b, const Game_history& game, int alpha, int beta, int horiz
         return score;
     }
     if (raised) PV_publish(line);
-    Hash_store(list, best_index, b.hash_key, raised ? bound_exact : bound_upper, ply,
+    Hash_store(played, best_index, b.hash_key, raised ? bound_exact : bound_upper, ply,
                search_state.iteration_depth);
     return best;
 }

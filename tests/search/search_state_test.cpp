@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 
+#include "search/move_order.h"
 #include "search/search_state.h"
 
 namespace {
@@ -391,3 +392,59 @@ TEST(SearchState, PerPlyArraysHaveRoomForEveryReachablePly) {
 }
 
 }  // namespace
+
+// The interior node's order: the whole sort, then the killers, the table's move and the
+// shallower search's move lifted one after another, as plain lifts in the sorted list would
+// leave them, read one entry at a time. Lists of distinct words, as generation gives, with many
+// equal scores, lifted moves in the list or not, at places 0 to 2.
+TEST(MoveOrder, ReadsWhatTheWholeSortAndTheLiftsLeave) {
+    std::mt19937 random(2029);
+    constexpr int ply = 7;
+    for (int round = 0; round < 20000; ++round) {
+        const int size = static_cast<int>(random() % 40);
+        const int captures = size ? static_cast<int>(random() % (size + 1)) % 6 : 0;
+        std::vector<Entry> entries;
+        for (int i = 0; i < size; ++i)
+            entries.push_back({Word(i + 1), static_cast<int>(random() % 4) - 1});
+        // A word of the list, or now and then one that is not in it.
+        const auto pick = [&] { return Word(1 + static_cast<int>(random() % (size + 3))); };
+        killer_1[ply] = pick();
+        killer_2[ply] = random() % 4 ? pick() : killer_1[ply];
+        const Move table_move = pick(), shallower_move = pick();
+        const int place = static_cast<int>(random() % 3);
+        const bool lift_table = random() % 2, lift_shallower = random() % 2;
+
+        std::vector<Entry> expected = entries;
+        Reference_sort(expected, 0, static_cast<std::size_t>(captures));
+        Reference_sort(expected, static_cast<std::size_t>(captures), expected.size());
+        const auto lifted_plainly = [&](Move move, int at) {
+            const auto from = static_cast<std::size_t>(at);
+            bool found = false;
+            for (std::size_t j = from; j < expected.size(); ++j)
+                found = found || expected[j].move == move;
+            Bring_plainly(expected, move, from);
+            return found;
+        };
+        Move_list list = List_of(entries, captures);
+        Move_order order;
+        Order_start(order, list);
+        lifted_plainly(killer_1[ply], place);
+        Order_lift(order, killer_1[ply], place);
+        lifted_plainly(killer_2[ply], place + 1);
+        Order_lift(order, killer_2[ply], place + 1);
+        if (lift_table) {
+            ASSERT_EQ(Order_lift(order, table_move, 0), lifted_plainly(table_move, 0)) << round;
+        }
+        if (lift_shallower) {
+            ASSERT_EQ(Order_lift(order, shallower_move, 0), lifted_plainly(shallower_move, 0))
+                << round;
+        }
+
+        Move_list played{};
+        for (int i = 0; i < size; ++i) {
+            Order_next(order, played, i);
+            ASSERT_EQ(played.moves[i], expected[static_cast<std::size_t>(i)].move)
+                << "round " << round << ", entry " << i;
+        }
+    }
+}
