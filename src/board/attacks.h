@@ -8,9 +8,11 @@
 namespace attacks_detail {
 
 // The square of the slider in hits that stands on the first of the rays Ds from s, in the order
-// given; hits holds at least one. Each ray holds at most one: its nearest piece.
+// given; hits holds at least one. Each ray holds at most one: its nearest piece. A lone slider
+// is the first whatever the order.
 template <Direction... Ds>
 inline int First_on_rays(Bitmask hits, int s) {
+    if (!(hits & (hits - 1))) return Bit_scan_forward(hits);
     int found = -1;
     (void)((hits & Ray_table<Ds>()[s] ? (found = Bit_scan_forward(hits & Ray_table<Ds>()[s]), true)
                                       : false) ||

@@ -61,11 +61,18 @@ inline void Capture_along(Bitmask targets, const std::int32_t (&victims)[64], in
     out.Add(Make_move_word(victims[t], kind_capture, s, t, name), victims[t] - name);
 }
 
-// Captures of one slider on s, direction by direction in the order given.
+// Captures of one slider on s, direction by direction in the order given. A lone target needs
+// no order.
 template <Direction... Ds>
 inline void Captures_along(Bitmask targets, const std::int32_t (&victims)[64], int s, int name,
                            List_writer& out) {
-    if (targets) (Capture_along<Ds>(targets, victims, s, name, out), ...);
+    if (!targets) return;
+    if (!(targets & (targets - 1))) {
+        const int t = Bit_scan_forward(targets);
+        out.Add(Make_move_word(victims[t], kind_capture, s, t, name), victims[t] - name);
+        return;
+    }
+    (Capture_along<Ds>(targets, victims, s, name, out), ...);
 }
 
 inline void Step_captures(Bitmask targets, const std::int32_t (&victims)[64], int s, int name,
