@@ -127,3 +127,36 @@ TEST(PawnCache, AgreesAlongRandomGames) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pawns scattered at random over the whole board, the first and last ranks included, in
+// densities from a few to most squares: the passed, free and doubled counts meet every file
+// edge and every pile-up.
+TEST(PawnCache, RandomPawnSetsAgreeWithTheLiteralReading) {
+    std::mt19937 random(404);
+    for (int round = 0; round < 3000; ++round) {
+        const unsigned density = 2 + random() % 14;  // in sixteenths of the free squares
+        std::string rows[8];
+        for (int rank = 7; rank >= 0; --rank) {
+            for (int file = 0; file < 8; ++file) {
+                const int square = rank * 8 + file;
+                char piece = '1';
+                if (square == sq::e1)
+                    piece = 'K';
+                else if (square == sq::e8)
+                    piece = 'k';
+                else if (random() % 16 < density)
+                    piece = random() % 2 ? 'P' : 'p';
+                rows[7 - rank] += piece;
+            }
+        }
+        std::string fen;
+        for (int row = 0; row < 8; ++row)
+            fen += rows[row] + (row < 7 ? "/" : " w - - 0 1");
+        const Bitboard b = Position_from_fen(fen);
+        ASSERT_EQ(Evaluate(b), literal::Evaluate(b)) << fen;
+    }
+}
+
+}  // namespace
