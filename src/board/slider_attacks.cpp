@@ -2,6 +2,10 @@
 
 #include "board/tables.h"
 
+#if defined(TOVEK_PEXT_AT_RUN_TIME)
+#include <cpuid.h>
+#endif
+
 namespace slider_detail {
 
 namespace {
@@ -83,11 +87,32 @@ std::uint32_t Fill(Slider_entry (&entries)[64], const Bitmask (&magics)[64], std
     return offset;
 }
 
+#if defined(TOVEK_PEXT_AT_RUN_TIME)
+// pext is fast on Intel processors and on AMD's from Zen 3 (family 19h) on; the AMD processors
+// before have it in microcode, many times slower than the multiplication.
+bool Fast_pext() {
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (!__get_cpuid(0, &eax, &ebx, &ecx, &edx) || eax < 7) return false;
+    const bool intel = ebx == 0x756E6547 && edx == 0x49656E69 && ecx == 0x6C65746E;  // GenuineIntel
+    const bool amd = ebx == 0x68747541 && edx == 0x69746E65 && ecx == 0x444D4163;    // AuthenticAMD
+    unsigned max_eax = eax;
+    __cpuid_count(7, 0, eax, ebx, ecx, edx);
+    const bool bmi2 = (ebx >> 8) & 1;
+    if (!bmi2 || max_eax < 1) return false;
+    __cpuid(1, eax, ebx, ecx, edx);
+    const unsigned family = ((eax >> 8) & 0xF) + ((eax >> 20) & 0xFF);
+    return intel || (amd && family >= 0x19);
+}
+#endif
+
 // Fills the tables before main runs; nothing looks a slider up earlier.
 struct Filler {
     Filler() {
-        const std::uint32_t end = Fill<Up, Left, Down, Right>(rook_entry, rook_magic, 0);
-        Fill<Up_right, Up_left, Down_left, Down_right>(bishop_entry, bishop_magic, end);
+#if defined(TOVEK_PEXT_AT_RUN_TIME)
+        Slider_tables_fill(Fast_pext());
+#else
+        Slider_tables_fill(use_pext);
+#endif
     }
 };
 
@@ -96,6 +121,17 @@ struct Filler {
 Slider_entry rook_entry[64];
 Slider_entry bishop_entry[64];
 Bitmask slider_table[Rook_slots + Bishop_slots];
+#if defined(TOVEK_PEXT_AT_RUN_TIME)
+bool use_pext = false;
+#endif
+
+void Slider_tables_fill([[maybe_unused]] bool pext) {
+#if defined(TOVEK_PEXT_AT_RUN_TIME)
+    use_pext = pext;
+#endif
+    const std::uint32_t end = Fill<Up, Left, Down, Right>(rook_entry, rook_magic, 0);
+    Fill<Up_right, Up_left, Down_left, Down_right>(bishop_entry, bishop_magic, end);
+}
 
 namespace {
 const Filler filler;

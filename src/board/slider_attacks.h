@@ -26,13 +26,42 @@ extern Slider_entry rook_entry[64];
 extern Slider_entry bishop_entry[64];
 extern Bitmask slider_table[];
 
-inline std::uint32_t Index(const Slider_entry& e, Bitmask occupied) {
+// Whether the lookups use the processor's pext instruction: chosen at start-up where the
+// processor has a fast one, unless the build fixes it. The two methods fill the table each in
+// its own order.
 #if defined(TOVEK_PEXT)
-    return e.offset + static_cast<std::uint32_t>(_pext_u64(occupied, e.mask));
+inline constexpr bool use_pext = true;
+#elif defined(__x86_64__) && defined(__GNUC__)
+#define TOVEK_PEXT_AT_RUN_TIME 1
+extern bool use_pext;
 #else
-    return e.offset + static_cast<std::uint32_t>(((occupied & e.mask) * e.magic) >> e.shift);
+inline constexpr bool use_pext = false;
+#endif
+
+inline Bitmask Parallel_extract(Bitmask occupied, Bitmask mask) {
+#if defined(TOVEK_PEXT)
+    return _pext_u64(occupied, mask);
+#elif defined(TOVEK_PEXT_AT_RUN_TIME)
+    // Written out so that the rest of the build stays free of BMI2 and runs on any x86-64;
+    // only run where the processor has it.
+    Bitmask extracted;
+    asm("pextq %2, %1, %0" : "=r"(extracted) : "r"(occupied), "rm"(mask));
+    return extracted;
+#else
+    (void)occupied;
+    (void)mask;
+    return 0;
 #endif
 }
+
+inline std::uint32_t Index(const Slider_entry& e, Bitmask occupied) {
+    if (use_pext) return e.offset + static_cast<std::uint32_t>(Parallel_extract(occupied, e.mask));
+    return e.offset + static_cast<std::uint32_t>(((occupied & e.mask) * e.magic) >> e.shift);
+}
+
+// Chooses the method and fills the table for it; run once before main, and by tests that
+// check both methods.
+void Slider_tables_fill(bool pext);
 
 }  // namespace slider_detail
 

@@ -41,7 +41,7 @@ TEST(SliderAttacks, EmptyAndFullBoards) {
 
 // Sparse, middling and dense occupancies on every square; the piece's own square and the
 // edge squares may be occupied or not, which must not matter beyond the walk.
-TEST(SliderAttacks, AgreeWithTheWalkOnRandomOccupancies) {
+void Expect_the_walk_on_random_occupancies() {
     std::mt19937_64 random(20261217);
     for (int s = 0; s < 64; ++s) {
         for (int i = 0; i < 3000; ++i) {
@@ -54,6 +54,26 @@ TEST(SliderAttacks, AgreeWithTheWalkOnRandomOccupancies) {
         }
     }
 }
+
+TEST(SliderAttacks, AgreeWithTheWalkOnRandomOccupancies) {
+    Expect_the_walk_on_random_occupancies();
+}
+
+#if defined(TOVEK_PEXT_AT_RUN_TIME)
+// Both lookup methods, whichever this processor got at start-up: the multiplication everywhere,
+// pext where the processor has the instruction at all, fast or not.
+TEST(SliderAttacks, BothMethodsAgreeWithTheWalk) {
+    const bool chosen = slider_detail::use_pext;
+    slider_detail::Slider_tables_fill(false);
+    Expect_the_walk_on_random_occupancies();
+    if (__builtin_cpu_supports("bmi2")) {
+        slider_detail::Slider_tables_fill(true);
+        Expect_the_walk_on_random_occupancies();
+    }
+    slider_detail::Slider_tables_fill(chosen);
+    EXPECT_EQ(slider_detail::use_pext, chosen);
+}
+#endif
 
 TEST(SliderAttacks, NamedPositions) {
     // Rook on d4 with pieces on d6, b4, d2 and h4: blockers are included, squares behind them not.
