@@ -89,6 +89,8 @@ int Search(Bitboard& b, const Game_history& game, int alpha, int beta, int horiz
     bool raised = false, legal_seen = false;
     PV_record line;
     const King_safety safety = King_safety_of<Us>(b, in_check);
+    // The key depends on the pieces alone: taking a move back restores it.
+    const std::uint64_t node_key = b.hash_key;
     for (int i = 0; i < list.move_count; ++i) {
         Order_next(order, played, i);
         Move_undo undo;
@@ -127,7 +129,7 @@ int Search(Bitboard& b, const Game_history& game, int alpha, int beta, int horiz
                                      gives_check, null_banned);
         }
         Unmake_move<Us>(b, played, i, undo);
-        Hash_key_update<Us>(played, i, b);
+        b.hash_key = node_key;
 
         if (!Better<Us>(score, best)) continue;
         best = score;
