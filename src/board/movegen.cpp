@@ -41,11 +41,10 @@ struct Side {
     // Squares from which a pawn of Us would take something in enemy: a superset of the pawns
     // whose capture table meets it.
     static Bitmask Pawn_capturers(Bitmask enemy) {
-        constexpr Bitmask file_a = 0x0101010101010101ull, file_h = file_a << 7;
         if constexpr (Us == White)
-            return (enemy & ~file_a) >> 9 | (enemy & ~file_h) >> 7;
+            return (enemy & ~file_a_squares) >> 9 | (enemy & ~file_h_squares) >> 7;
         else
-            return (enemy & ~file_h) << 9 | (enemy & ~file_a) << 7;
+            return (enemy & ~file_h_squares) << 9 | (enemy & ~file_a_squares) << 7;
     }
     static constexpr Bitmask promotion_pawns = Bitmask{0xFF} << (8 * promotion_rank);
     static constexpr Bitmask passage_pawns = Bitmask{0xFF} << (8 * passage_rank);
@@ -61,26 +60,22 @@ inline void Capture_along(Bitmask targets, const std::int32_t (&victims)[64], in
     out.Add(Make_move_word(victims[t], kind_capture, s, t, name), victims[t] - name);
 }
 
-// Captures of one slider on s, direction by direction in the order given. A lone target needs
-// no order.
-template <Direction... Ds>
-inline void Captures_along(Bitmask targets, const std::int32_t (&victims)[64], int s, int name,
-                           List_writer& out) {
-    if (!targets) return;
-    if (!(targets & (targets - 1))) {
-        const int t = Bit_scan_forward(targets);
-        out.Add(Make_move_word(victims[t], kind_capture, s, t, name), victims[t] - name);
-        return;
-    }
-    (Capture_along<Ds>(targets, victims, s, name, out), ...);
-}
-
 inline void Step_captures(Bitmask targets, const std::int32_t (&victims)[64], int s, int name,
                           List_writer& out) {
     for (; targets; targets &= targets - 1) {
         const int t = Bit_scan_forward(targets);
         out.Add(Make_move_word(victims[t], kind_capture, s, t, name), victims[t] - name);
     }
+}
+
+// Captures of one slider on s, direction by direction in the order given. A lone target needs
+// no order.
+template <Direction... Ds>
+inline void Captures_along(Bitmask targets, const std::int32_t (&victims)[64], int s, int name,
+                           List_writer& out) {
+    if (!targets) return;
+    if (!(targets & (targets - 1))) return Step_captures(targets, victims, s, name, out);
+    (Capture_along<Ds>(targets, victims, s, name, out), ...);
 }
 
 inline void Quiet_targets(Bitmask targets, int s, int name, List_writer& out) {

@@ -95,10 +95,8 @@ bool Fast_pext() {
     if (!__get_cpuid(0, &eax, &ebx, &ecx, &edx) || eax < 7) return false;
     const bool intel = ebx == 0x756E6547 && edx == 0x49656E69 && ecx == 0x6C65746E;  // GenuineIntel
     const bool amd = ebx == 0x68747541 && edx == 0x69746E65 && ecx == 0x444D4163;    // AuthenticAMD
-    unsigned max_eax = eax;
     __cpuid_count(7, 0, eax, ebx, ecx, edx);
-    const bool bmi2 = (ebx >> 8) & 1;
-    if (!bmi2 || max_eax < 1) return false;
+    if (!((ebx >> 8) & 1)) return false;  // no BMI2
     __cpuid(1, eax, ebx, ecx, edx);
     const unsigned family = ((eax >> 8) & 0xF) + ((eax >> 20) & 0xFF);
     return intel || (amd && family >= 0x19);

@@ -78,6 +78,10 @@ constexpr int Knight_steps[8][2] = {{-1, -2}, {1, -2}, {-2, -1}, {2, -1},
 
 }  // namespace tables_detail
 
+// The squares of the a-file and of the h-file.
+inline constexpr Bitmask file_a_squares = 0x0101010101010101ull;
+inline constexpr Bitmask file_h_squares = file_a_squares << 7;
+
 inline constexpr Square_table coord_mask = tables_detail::Coord_mask();
 inline constexpr Square_table king_attack = tables_detail::Steps(tables_detail::King_steps);
 inline constexpr Square_table knight_attack = tables_detail::Steps(tables_detail::Knight_steps);

@@ -86,11 +86,11 @@ int Piece_terms(const Bitboard& b, int enemy_king, int& counter) {
     const auto& pieces = Pieces_of<Us>(b);
     int score = 0;
     for (Bitmask set = pieces[Queen]; set; set &= set - 1)
-        score += Mobility(Queen_reach(Bit_scan_forward(set), b.all_piece), enemy_king, counter);
+        score += Queen_mobility(b, Bit_scan_forward(set), enemy_king, counter);
     for (Bitmask set = pieces[Rook]; set; set &= set - 1)
-        score += Mobility(File_reach(Bit_scan_forward(set), b.all_piece), enemy_king, counter);
+        score += Rook_mobility(b, Bit_scan_forward(set), enemy_king, counter);
     for (Bitmask set = pieces[Bishop]; set; set &= set - 1)
-        score += Mobility(Diagonal_reach(Bit_scan_forward(set), b.all_piece), enemy_king, counter);
+        score += Bishop_mobility(b, Bit_scan_forward(set), enemy_king, counter);
     const Bitmask king_zone = king_attack[enemy_king];
     for (Bitmask set = pieces[Knight]; set; set &= set - 1) {
         const int s = Bit_scan_forward(set);

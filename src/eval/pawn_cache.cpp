@@ -7,9 +7,6 @@ Pawn_entry pawn_cache[pawn_cache_size];
 
 namespace {
 
-constexpr Bitmask file_a = 0x0101010101010101ull;
-constexpr Bitmask file_h = file_a << 7;
-
 // Every square on the same file as a square of the set, from that square towards rank 8 (up)
 // or rank 1 (down), the square itself included.
 constexpr Bitmask Fill_up(Bitmask set) {
@@ -39,8 +36,9 @@ void Pawn_terms(Bitmask own_pawns, Bitmask their_pawns, std::int32_t (&score)[2]
     // Squares with no enemy pawn ahead of them on their own file.
     const Bitmask free_ahead =
         ~(Us == White ? Fill_down(their_pawns >> 8) : Fill_up(their_pawns << 8));
-    const Bitmask free_right = free_ahead >> 1 & ~file_h;  // the h-file has no right neighbour
-    const Bitmask free_left = free_ahead << 1 & ~file_a;
+    // The h-file has no right neighbour, the a-file no left one.
+    const Bitmask free_right = free_ahead >> 1 & ~file_h_squares;
+    const Bitmask free_left = free_ahead << 1 & ~file_a_squares;
     const Bitmask free = own_pawns & free_ahead;
     ending += 5 * (Bit_count(free) + Bit_count(free & free_right) + Bit_count(free & free_left)) +
               35 * Bit_count(free & free_right & free_left);

@@ -77,10 +77,9 @@ int Search(Bitboard& b, const Game_history& game, int alpha, int beta, int horiz
         search_state.node_count = nodes;
         Order_lift(order, best_line.moves[ply], 0);
     }
-    // The moves in the order they are tried, written as they are reached.
+    // The moves in the order they are tried, written as they are reached; only the moves
+    // are read from it.
     Move_list played;
-    played.capture_count = list.capture_count;
-    played.move_count = list.move_count;
     const int reduction_start =
         list.capture_count + 3 + 3 * (list.move_count - list.capture_count) / 10;
 
