@@ -37,7 +37,7 @@ TEST(MakeLegalMove, KingSafetyAgreesWithTheAttackTest) {
           "4k3/4r3/8/8/8/8/4B3/4K3 w - - 0 1", "4k3/8/8/8/1b6/8/3N4/4K3 w - - 0 1",
           "4k3/8/8/8/8/5n2/8/4K3 w - - 0 1", "4k3/8/8/8/8/8/3p4/4K3 w - - 0 1",
           "4k3/4r3/8/1b6/8/8/8/4K3 w - - 0 1", "8/8/8/8/8/8/8/R3k3 b - - 0 1",
-          "4k3/8/8/8/8/8/8/R7 w - - 0 1"})
+          "4k3/8/8/8/8/8/8/7R w - - 0 1"})
         fens.push_back(fen);
     for (const std::string& fen : Random_fens(7, 300, 60, Perft_fens))
         fens.push_back(fen);
