@@ -1,0 +1,108 @@
+// The board on the page: cm-chessboard with its markers, promotion dialog and keyboard input.
+// It shows a position with the last move and a checked king marked, and lets the person move
+// the pieces of the sides the page allows, by drag or by click, with the legal destinations of
+// the picked piece shown.
+import {Chessboard, COLOR, INPUT_EVENT_TYPE} from "cm-chessboard/src/Chessboard.js";
+import {Markers, MARKER_TYPE} from "cm-chessboard/src/extensions/markers/Markers.js";
+import {PromotionDialog, PROMOTION_DIALOG_RESULT_TYPE} from "cm-chessboard/src/extensions/promotion-dialog/PromotionDialog.js";
+import {Accessibility} from "cm-chessboard/src/extensions/accessibility/Accessibility.js";
+
+const LAST_MOVE = MARKER_TYPE.square;
+const CHECK = MARKER_TYPE.circleDangerFilled;
+
+export class Board {
+    /**
+     * @param element the board's container
+     * @param rules {legalMoves(square), isPromotion(from, to), play({from, to, promotion})}
+     */
+    constructor(element, rules) {
+        this.rules = rules;
+        this.board = new Chessboard(element, {
+            assetsUrl: "./lib/cm-chessboard/assets/",
+            style: {pieces: {file: "pieces/standard.svg"}, animationDuration: 150},
+            extensions: [
+                {class: Markers, props: {autoMarkers: MARKER_TYPE.frame}},
+                {class: PromotionDialog},
+                {class: Accessibility, props: {language: "en", keyboardMoveInput: true, boardAsTable: false,
+                    piecesAsList: false, movePieceForm: false}}
+            ]
+        });
+    }
+
+    show(fen, lastMove, checkedKing) {
+        this.board.setPosition(fen, true);
+        this.board.removeMarkers(LAST_MOVE);
+        this.board.removeMarkers(CHECK);
+        if (lastMove) {
+            this.board.addMarker(LAST_MOVE, lastMove.from);
+            this.board.addMarker(LAST_MOVE, lastMove.to);
+        }
+        if (checkedKing) {
+            this.board.addMarker(CHECK, checkedKing);
+        }
+    }
+
+    // Lets the person move the pieces of `color` ("w", "b", or "both").
+    allowInput(color) {
+        this.board.disableMoveInput();
+        const side = color === "w" ? COLOR.white : color === "b" ? COLOR.black : undefined;
+        this.board.enableMoveInput((event) => this.input(event), side);
+    }
+
+    blockInput() {
+        if (this.board.isPromotionDialogShown()) {
+            return;
+        }
+        this.board.disableMoveInput();
+    }
+
+    input(event) {
+        switch (event.type) {
+            case INPUT_EVENT_TYPE.moveInputStarted: {
+                const moves = this.rules.legalMoves(event.squareFrom);
+                this.board.removeLegalMovesMarkers();
+                this.board.addLegalMovesMarkers(moves);
+                return moves.length > 0;
+            }
+            case INPUT_EVENT_TYPE.validateMoveInput: {
+                this.board.removeLegalMovesMarkers();
+                const {squareFrom: from, squareTo: to} = event;
+                if (!this.rules.legalMoves(from).some((move) => move.to === to)) {
+                    return false;
+                }
+                if (this.rules.isPromotion(from, to)) {
+                    const color = event.piece.charAt(0) === "w" ? COLOR.white : COLOR.black;
+                    this.board.showPromotionDialog(to, color, (result) => {
+                        if (result.type === PROMOTION_DIALOG_RESULT_TYPE.pieceSelected) {
+                            this.rules.play({from, to, promotion: result.piece.charAt(1)});
+                        } else {
+                            this.rules.cancelled();
+                        }
+                    });
+                    return true;
+                }
+                // The move is played after the board has taken it, so that the page's redraw
+                // of the new position comes last.
+                setTimeout(() => this.rules.play({from, to}));
+                return true;
+            }
+            case INPUT_EVENT_TYPE.moveInputCanceled:
+                this.board.removeLegalMovesMarkers();
+                return undefined;
+            default:
+                return undefined;
+        }
+    }
+
+    flip() {
+        this.orient(this.board.getOrientation() === COLOR.white ? "b" : "w");
+    }
+
+    orient(color) {
+        this.board.setOrientation(color === "w" ? COLOR.white : COLOR.black);
+    }
+
+    get orientation() {
+        return this.board.getOrientation() === COLOR.white ? "w" : "b";
+    }
+}
