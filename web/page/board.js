@@ -19,7 +19,7 @@ export class Board {
         this.rules = rules;
         this.board = new Chessboard(element, {
             assetsUrl: "./lib/cm-chessboard/assets/",
-            style: {pieces: {file: "pieces/standard.svg"}, animationDuration: 150},
+            style: {cssClass: "default-contrast", pieces: {file: "pieces/standard.svg"}, animationDuration: 150},
             extensions: [
                 {class: Markers, props: {autoMarkers: MARKER_TYPE.frame}},
                 {class: PromotionDialog},

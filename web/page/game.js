@@ -43,7 +43,7 @@ export class Game {
         this.startFen = startFen;
         this.chess = new Chess(startFen);
         this.moves = [];
-        this.ending = null;
+        this.ending = this.endingByBoard();
     }
 
     get fen() {

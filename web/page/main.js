@@ -50,6 +50,7 @@ function engineState(state, detail) {
         page.game.turn !== page.human) {
         engineMoves();
     }
+    $("game-status").textContent = statusText();
     updateButtons();
 }
 
@@ -86,6 +87,7 @@ function newGame(event) {
         date: new Date()
     };
     $("move-message").textContent = "";
+    engine.cancel();
     engine.newGame();
     board.orient(page.human);
     clocks.reset(page.timeControl.baseMs || 0, page.timeControl.incrementMs || 0);
@@ -110,7 +112,15 @@ async function engineMoves() {
     page.enginePlays = true;
     render();
     const move = await engine.go(game.fromStart ? null : game.startFen, game.uciMoves(), go, () => {});
-    if (game !== page.game || page.mode !== "playing" || !move) {
+    if (game !== page.game || page.mode !== "playing") {
+        return;
+    }
+    if (!move) {
+        // Cancelled, or the engine was not ready or has ended: it moves once it is ready again.
+        if (engine.state !== ENGINE_STATE.thinking) {
+            page.enginePlays = false;
+            render();
+        }
         return;
     }
     page.enginePlays = false;
@@ -372,7 +382,10 @@ function statusText() {
         return game.describeEnding();
     }
     if (page.mode === "playing") {
-        return game.turn === page.human ? `Your move (${COLOR_NAME[page.human]})` : "Tovek is thinking…";
+        if (game.turn === page.human) {
+            return `Your move (${COLOR_NAME[page.human]})`;
+        }
+        return page.enginePlays ? "Tovek is thinking…" : "Waiting for the engine: restart it if it has ended";
     }
     const ending = page.view === game.moves.length ? game.describeEnding() : "";
     return ending || `Free board: ${COLOR_NAME[new Chess(game.fenAfter(page.view)).turn()]} to move`;

@@ -1,0 +1,375 @@
+// The web page in Debian's Chromium, used as a person uses it: the board's squares dragged and
+// clicked, the page's own fields and buttons, what the page shows read back. The page and the
+// engine's worker come from build-web/site (bash web/build.sh), served by web/serve.mjs.
+// Run: node --test tests/web/page_test.mjs
+import {after, before, describe, test} from "node:test";
+import assert from "node:assert/strict";
+import {spawn} from "node:child_process";
+import {existsSync, mkdirSync, mkdtempSync, rmSync} from "node:fs";
+import {tmpdir} from "node:os";
+import {dirname, join} from "node:path";
+import {fileURLToPath} from "node:url";
+import puppeteer from "puppeteer-core";
+import {Chess} from "chess.js";
+
+const root = join(dirname(fileURLToPath(import.meta.url)), "..", "..");
+const site = join(root, "build-web", "site");
+const screenshots = join(root, "build-web", "screenshots");
+const chromium = process.env.TOVEK_CHROMIUM || "/usr/bin/chromium";
+const DESKTOP = {width: 1280, height: 900};
+// A phone's width; touch emulation is left off, as switching it makes puppeteer reload the page.
+const PHONE = {width: 390, height: 844};
+
+let server;
+let address;
+let browser;
+let profile;
+
+before(async () => {
+    assert.ok(existsSync(join(site, "tovek-worker.js")), "build the site first: bash web/build.sh");
+    assert.ok(existsSync(join(site, "index.html")), "build the site first: bash web/build.sh");
+    mkdirSync(screenshots, {recursive: true});
+    server = spawn(process.execPath, [join(root, "web", "serve.mjs"), site, "0"], {stdio: ["ignore", "pipe", "inherit"]});
+    address = await new Promise((resolve, reject) => {
+        server.once("exit", (code) => reject(new Error(`the server ended (${code})`)));
+        server.stdout.on("data", (data) => {
+            const found = /http:\/\/\S+/.exec(String(data));
+            if (found) {
+                resolve(found[0]);
+            }
+        });
+    });
+    // A fresh profile, and none of the browser's own network traffic: this machine has no
+    // network, and the page must not need one.
+    profile = mkdtempSync(join(tmpdir(), "tovek-chromium-"));
+    browser = await puppeteer.launch({
+        executablePath: chromium,
+        headless: true,
+        args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+            "--disable-background-networking", "--disable-component-update", "--disable-sync",
+            `--user-data-dir=${profile}`]
+    });
+});
+
+after(async () => {
+    await browser?.close();
+    server?.kill();
+    if (profile) {
+        rmSync(profile, {recursive: true, force: true});
+    }
+});
+
+// Opens the page and keeps what it says on the console, its uncaught errors and every request
+// that leaves the page's own origin.
+async function openPage(viewport = DESKTOP) {
+    const page = await browser.newPage();
+    const problems = [];
+    page.on("console", (message) => {
+        if (message.type() === "error" || message.type() === "warn" || message.type() === "warning") {
+            problems.push(`console ${message.type()}: ${message.text()}`);
+        }
+    });
+    page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
+    page.on("request", (request) => {
+        const url = request.url();
+        if (!url.startsWith(address) && !url.startsWith("data:") && !url.startsWith("blob:")) {
+            problems.push(`request to another origin: ${url}`);
+        }
+    });
+    page.on("requestfailed", (request) => problems.push(`request failed: ${request.url()}`));
+    await page.setViewport(viewport);
+    await page.goto(address);
+    await waitForEngine(page, "ready", 60000);
+    return {page, problems};
+}
+
+async function waitForEngine(page, state, timeout = 30000) {
+    await page.waitForFunction((wanted) => document.getElementById("engine-state").textContent === wanted,
+        {timeout}, state);
+}
+
+const text = (page, selector) => page.$eval(selector, (element) => element.textContent.trim());
+
+async function squareCentre(page, square) {
+    const box = await (await page.$(`#board rect[data-square="${square}"]`)).boundingBox();
+    return {x: box.x + box.width / 2, y: box.y + box.height / 2};
+}
+
+async function dragMove(page, from, to) {
+    const start = await squareCentre(page, from);
+    const end = await squareCentre(page, to);
+    await page.mouse.move(start.x, start.y);
+    await page.mouse.down();
+    await page.mouse.move((start.x + end.x) / 2, (start.y + end.y) / 2, {steps: 4});
+    await page.mouse.move(end.x, end.y, {steps: 4});
+    await page.mouse.up();
+}
+
+async function clickMove(page, from, to) {
+    const start = await squareCentre(page, from);
+    await page.mouse.click(start.x, start.y);
+    await page.waitForSelector("#board .marker-dot, #board .marker-bevel");
+    const end = await squareCentre(page, to);
+    await page.mouse.click(end.x, end.y);
+}
+
+// Makes a move on the board by drag or by clicks, and picks the piece in the page's promotion
+// dialog when the move promotes.
+async function boardMove(page, move, byDrag) {
+    await (byDrag ? dragMove(page, move.from, move.to) : clickMove(page, move.from, move.to));
+    if (move.promotion) {
+        const choice = await page.waitForSelector(`#board .promotion-dialog-button[data-piece="${move.color}${move.promotion}"]`);
+        await choice.click();
+    }
+}
+
+async function choose(page, selector, value) {
+    await page.select(selector, value);
+}
+
+async function setFen(page, fen) {
+    await page.$eval("#fen-input", (input) => {
+        input.value = "";
+    });
+    await page.type("#fen-input", fen);
+    await page.click("#set-fen");
+}
+
+async function startGame(page, {from = "initial", side, timeControl}) {
+    await choose(page, "#start-from", from);
+    await choose(page, "#side", side);
+    await choose(page, "#time-control", timeControl);
+    await page.click("#new-game");
+}
+
+const pageResult = (page) => page.$eval("#game-status", (element) => element.dataset.result);
+const pagePgn = (page) => page.$eval("#pgn", (element) => element.value);
+const clockTimes = (page) => page.$$eval(".clock", (clocks) => Object.fromEntries(clocks.map((clock) =>
+    [clock.dataset.color, clock.querySelector(".clock-time").textContent])));
+
+function seconds(clock) {
+    const [minutes, rest] = clock.split(":");
+    return Number(minutes) * 60 + Number(rest);
+}
+
+// What the board shows, as the page writes it in its position field.
+const shownFen = (page) => page.$eval("#fen-input", (input) => input.value);
+
+async function screenshot(page, name, viewport) {
+    await page.setViewport(viewport);
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    const width = await page.evaluate(() => document.documentElement.scrollWidth);
+    assert.ok(width <= viewport.width, `${name}: the page is ${width} px wide in a ${viewport.width} px window`);
+    await page.screenshot({path: join(screenshots, `${name}.png`), fullPage: true});
+}
+
+function replayPgn(pgn) {
+    const chess = new Chess();
+    chess.loadPgn(pgn, {strict: true});
+    return chess;
+}
+
+describe("the page", () => {
+    test("loads without a console message, isolated, and the engine reports ready", async () => {
+        const {page, problems} = await openPage();
+        assert.equal(await text(page, "#engine-state"), "ready");
+        assert.equal(await page.evaluate(() => crossOriginIsolated), true);
+        await page.click("#about summary");
+        const about = await text(page, "#about");
+        for (const credit of ["chess.js", "BSD-2-Clause", "cm-chessboard", "MIT", "GPL-3.0-or-later"]) {
+            assert.ok(about.includes(credit), `About names ${credit}`);
+        }
+        assert.deepEqual(problems, []);
+        await page.close();
+    });
+
+    test("a whole game at 1+0: legal engine moves, running clocks, a result, a PGN that replays to it", async () => {
+        const {page, problems} = await openPage();
+        await page.click("#uci-panel summary");
+        await startGame(page, {side: "w", timeControl: "60+0"});
+        let lowest = {w: 60, b: 60};
+        let random = 12345;
+        let testMoves = 0;
+        let afterTestMove = null;
+        const started = Date.now();
+        // The engine's reply, found among the legal moves of the position the test left, and
+        // the "bestmove" that the UCI panel shows last.
+        const checkEngineReply = async () => {
+            const shown = (await shownFen(page)).split(" ").slice(0, 4).join(" ");
+            const reply = afterTestMove.moves({verbose: true})
+                .find((move) => move.after.split(" ").slice(0, 4).join(" ") === shown);
+            assert.ok(reply, `the engine's move from ${afterTestMove.fen()} is legal (board: ${shown})`);
+            await page.waitForFunction((lan) => {
+                const bestMoves = [...document.getElementById("uci-log").textContent.matchAll(/^< bestmove (\S+)/gm)];
+                return bestMoves.length > 0 && bestMoves.at(-1)[1] === lan;
+            }, {timeout: 3000}, reply.lan);
+        };
+        while (!(await pageResult(page))) {
+            assert.ok(Date.now() - started < 150000, "a 1+0 game ends within two and a half minutes");
+            const times = await clockTimes(page);
+            lowest = {w: Math.min(lowest.w, seconds(times.w)), b: Math.min(lowest.b, seconds(times.b))};
+            const chess = new Chess(await shownFen(page));
+            if (!(await text(page, "#game-status")).startsWith("Your move") || chess.turn() !== "w") {
+                await new Promise((resolve) => setTimeout(resolve, 100));
+                continue;
+            }
+            if (afterTestMove) {
+                await checkEngineReply();
+            }
+            const moves = chess.moves({verbose: true});
+            random = (random * 1103515245 + 12345) % 2147483648;
+            const move = moves[random % moves.length];
+            await boardMove(page, move, testMoves % 2 === 0);
+            await page.waitForFunction((before) => document.getElementById("fen-input").value !== before, {}, chess.fen());
+            afterTestMove = new Chess(move.after);
+            testMoves++;
+            if (testMoves === 8) {
+                await screenshot(page, "desktop-game", DESKTOP);
+                await screenshot(page, "phone-game", PHONE);
+                await page.setViewport(DESKTOP);
+            }
+        }
+        if (new Chess(await shownFen(page)).turn() === "w" && afterTestMove) {
+            await checkEngineReply();
+        }
+        const result = await pageResult(page);
+        const status = await text(page, "#game-status");
+        assert.match(result, /^(1-0|0-1|1\/2-1\/2)$/);
+        assert.ok(status.startsWith(result), `the result is shown: ${status}`);
+        assert.equal(await text(page, "#move-message"), "", "no illegal move from the engine");
+        assert.ok(lowest.w < 60 && lowest.b < 60, `both clocks ran: ${JSON.stringify(lowest)}`);
+
+        const pgn = await pagePgn(page);
+        for (const header of ["Event", "Site", "Date", "White", "Black", "Result", "TimeControl"]) {
+            assert.match(pgn, new RegExp(`^\\[${header} "[^"]+"\\]$`, "m"), `header ${header}`);
+        }
+        assert.match(pgn, /^\[TimeControl "60\+0"\]$/m);
+        assert.match(pgn, new RegExp(`^\\[Result "${result}"\\]$`, "m"));
+        const replay = replayPgn(pgn);
+        assert.equal(replay.getHeaders().Result, result);
+        assert.ok(replay.history().length >= 2 * testMoves - 1, "the PGN holds the game's moves");
+        if (/checkmate/.test(status)) {
+            assert.ok(replay.isCheckmate());
+            assert.equal(result, replay.turn() === "w" ? "0-1" : "1-0");
+        } else if (/time ran out/.test(status)) {
+            assert.match(pgn, /^\[Termination "time forfeit"\]$/m);
+        } else {
+            assert.equal(result, "1/2-1/2");
+            assert.ok(replay.isDraw(), "a draw by the board");
+        }
+        assert.deepEqual(problems, []);
+        await page.close();
+    });
+
+    const mates = [
+        {name: "white's back-rank mate by drag", fen: "6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", side: "w",
+            move: {from: "a1", to: "a8", color: "w"}, byDrag: true, result: "1-0", san: "Ra8#"},
+        {name: "black's back-rank mate by clicks", fen: "r5k1/5ppp/8/8/8/8/5PPP/6K1 b - - 0 1", side: "b",
+            move: {from: "a8", to: "a1", color: "b"}, byDrag: false, result: "0-1", san: "Ra1#"},
+        {name: "a promotion to a queen that mates", fen: "7k/P7/6K1/8/8/8/8/8 w - - 0 1", side: "w",
+            move: {from: "a7", to: "a8", color: "w", promotion: "q"}, byDrag: true, result: "1-0", san: "a8=Q#"}
+    ];
+    for (const mate of mates) {
+        test(`mate in one from a set position: ${mate.name}`, async () => {
+            const {page, problems} = await openPage();
+            await setFen(page, mate.fen);
+            await startGame(page, {from: "board", side: mate.side, timeControl: "180+2"});
+            await page.waitForFunction(() => document.getElementById("game-status").textContent.startsWith("Your move"));
+            await boardMove(page, mate.move, mate.byDrag);
+            await page.waitForFunction(() => document.getElementById("game-status").dataset.result);
+            assert.equal(await pageResult(page), mate.result);
+            assert.match(await text(page, "#game-status"), /checkmate/);
+            const pgn = await pagePgn(page);
+            assert.match(pgn, /^\[SetUp "1"\]$/m);
+            assert.ok(pgn.includes(`[FEN "${mate.fen}"]`));
+            const replay = replayPgn(pgn);
+            assert.deepEqual(replay.history(), [mate.san]);
+            assert.ok(replay.isCheckmate());
+            assert.deepEqual(problems, []);
+            await page.close();
+        });
+    }
+
+    test("analysis shows depth, a score from white's side and a SAN line; Stop gives the move within 1 s", async () => {
+        const {page, problems} = await openPage();
+        const cases = [
+            // Black to move, a queen down: the engine scores it for black, the page for white.
+            {fen: "rnb1kbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 3", score: (s) => Number(s) > 5},
+            // Black to move mates at once: a mate for black, "#-1" from white's side.
+            {fen: "r5k1/5ppp/8/8/8/8/5PPP/6K1 b - - 0 1", score: (s) => s === "#-1"}
+        ];
+        for (const [index, {fen, score}] of cases.entries()) {
+            await setFen(page, fen);
+            await page.click("#analyse");
+            await page.waitForFunction(() => Number(document.getElementById("an-depth").textContent) >= 4 &&
+                document.getElementById("an-pv").textContent !== "-", {timeout: 30000});
+            if (index === 0) {
+                await screenshot(page, "desktop-analysis", DESKTOP);
+                await screenshot(page, "phone-analysis", PHONE);
+                await page.setViewport(DESKTOP);
+            }
+            const shownScore = await text(page, "#an-score");
+            assert.ok(score(shownScore), `score ${shownScore} for ${fen}`);
+            assert.ok(Number(await text(page, "#an-nodes").then((n) => n.replace(/,/g, ""))) > 0);
+            const line = new Chess(fen);
+            const words = (await text(page, "#an-pv")).split(" ").filter((word) => !/^\d+\.+$/.test(word));
+            assert.ok(words.length >= 1);
+            for (const san of words) {
+                line.move(san);
+            }
+            // Stop, timed in the page from the click to the engine's move being shown.
+            const elapsed = await page.evaluate(() => new Promise((resolve) => {
+                const best = document.getElementById("an-best");
+                const started = performance.now();
+                new MutationObserver(() => {
+                    if (best.textContent !== "-") {
+                        resolve(performance.now() - started);
+                    }
+                }).observe(best, {childList: true, characterData: true, subtree: true});
+                document.getElementById("stop").click();
+            }));
+            assert.ok(elapsed < 1000, `the engine's move came ${Math.round(elapsed)} ms after Stop`);
+            const best = await text(page, "#an-best");
+            assert.ok(new Chess(fen).moves().includes(best), `${best} is legal`);
+            await page.click("#play-best");
+            await page.waitForFunction(() => document.querySelectorAll("#moves button").length === 1);
+            assert.equal(await text(page, "#moves button"), best);
+        }
+        assert.deepEqual(problems, []);
+        await page.close();
+    });
+
+    test("a bad FEN gets the page's message, and the page goes on working", async () => {
+        const {page, problems} = await openPage();
+        const bad = [
+            "not a position",
+            "rnbqkbnr/pppppppp/9/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+            "8/8/8/8/8/8/8/8 w - - 0 1",
+            "4k3/8/8/8/8/8/4R3/4K3 w - - 0 1"
+        ];
+        const pieces = () => page.$$eval("#board g[data-piece]", (groups) =>
+            groups.map((group) => group.dataset.square + group.dataset.piece).sort().join(" "));
+        const before = await pieces();
+        for (const fen of bad) {
+            await setFen(page, fen);
+            await page.waitForFunction(() => document.getElementById("fen-message").textContent !== "");
+            assert.match(await text(page, "#fen-message"), /^Not a (valid FEN|legal position)/, fen);
+            assert.equal(await pieces(), before, "the board keeps its position");
+        }
+        // By keyboard: the start position, a move typed in the move field, and an analysis.
+        await page.focus("#start-position");
+        await page.keyboard.press("Enter");
+        assert.equal(await text(page, "#fen-message"), "");
+        await page.focus("#move-input");
+        await page.keyboard.type("e4");
+        await page.keyboard.press("Enter");
+        await page.waitForFunction(() => document.getElementById("game-status").textContent === "Free board: Black to move");
+        await page.focus("#analyse");
+        await page.keyboard.press("Enter");
+        await page.waitForFunction(() => document.getElementById("an-depth").textContent !== "-");
+        await page.click("#stop");
+        await page.waitForFunction(() => document.getElementById("an-best").textContent !== "-");
+        assert.deepEqual(problems, []);
+        await page.close();
+    });
+});
