@@ -3,16 +3,17 @@
 include(GNUInstallDirs)
 
 if(WIN32)
-    # The zip is unpacked into a folder of its own: the programs and the README side by side.
+    # The zip is unpacked into a folder of its own: the programs, the README and the licence
+    # side by side.
     install(TARGETS tovek tovek-tool RUNTIME DESTINATION .)
-    install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION .)
+    install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION .)
 else()
     # Debian keeps games, chess engines among them, in /usr/games with their manual pages in
     # section 6; GNUInstallDirs has no folder for games, so it is a setting of its own.
     set(TOVEK_INSTALL_GAMESDIR "games" CACHE PATH
         "Where the programs are installed, relative to the install prefix")
     install(TARGETS tovek tovek-tool RUNTIME DESTINATION ${TOVEK_INSTALL_GAMESDIR})
-    install(FILES ${CMAKE_SOURCE_DIR}/README.md
+    install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE
             DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/tovek)
 
     # Manual pages are installed compressed (gzip -9n: no name or time stamp in the header).

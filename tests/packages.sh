@@ -87,7 +87,8 @@ if command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null &&
 
     listing=$(dpkg-deb -c "$deb" | awk '{print $NF}')
     expect_entries "$deb" "$listing" ./usr/games/tovek ./usr/games/tovek-tool \
-        ./usr/share/doc/tovek/README.md ./usr/share/man/man6/tovek.6.gz
+        ./usr/share/doc/tovek/README.md ./usr/share/doc/tovek/LICENSE \
+        ./usr/share/man/man6/tovek.6.gz
 
     # The dependencies are computed from the executables: the C and C++ runtime libraries.
     depends=$(dpkg-deb -f "$deb" Depends)
@@ -98,6 +99,7 @@ if command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null &&
 
     root=$scratch/root
     dpkg -x "$deb" "$root"
+    cmp -s "$root/usr/share/doc/tovek/LICENSE" LICENSE || fail "the package's licence is not LICENSE"
     uci_session "$root/usr/games/tovek"
     [[ $("$root/usr/games/tovek-tool" perft startpos 3 | tail -n 1) == 8902 ]] ||
         fail "the installed tovek-tool counts wrongly"
@@ -136,10 +138,11 @@ if command -v x86_64-w64-mingw32-g++ >/dev/null && command -v unzip >/dev/null; 
     folder=$(basename "$zip" .zip)
     listing=$(unzip -Z1 "$zip")
     expect_entries "$zip" "$listing" "$folder/tovek.exe" "$folder/tovek-tool.exe" \
-        "$folder/README.md"
+        "$folder/README.md" "$folder/LICENSE"
 
     # A bare Windows has only its own libraries: none of MinGW's may be needed.
     unzip -q "$zip" -d "$scratch/zip"
+    cmp -s "$scratch/zip/$folder/LICENSE" LICENSE || fail "the zip's licence is not LICENSE"
     for program in tovek tovek-tool; do
         dlls=$(x86_64-w64-mingw32-objdump -p "$scratch/zip/$folder/$program.exe" |
             sed -n 's/^\tDLL Name: //p')
@@ -147,7 +150,7 @@ if command -v x86_64-w64-mingw32-g++ >/dev/null && command -v unzip >/dev/null; 
             fail "$program.exe needs MinGW's runtime libraries"
         fi
     done
-    echo "the zip holds both programs and the README; they need only Windows' own libraries"
+    echo "the zip holds both programs, the README and the licence; they need only Windows' own libraries"
 else
     echo "x86_64-w64-mingw32-g++ or unzip is not installed (Debian: g++-mingw-w64-x86-64," \
         "unzip): skipped"
