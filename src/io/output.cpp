@@ -1,8 +1,9 @@
 #include "io/output.h"
 
 #include <charconv>
-#include <cstdio>
 #include <cstring>
+
+#include "io/platform.h"
 
 bool output_muted = false;
 
@@ -21,8 +22,7 @@ void Append_number(Output_text& text, std::int64_t value) {
 
 void Write_output(std::string_view part) {
     if (output_muted || part.empty()) return;
-    std::fwrite(part.data(), 1, part.size(), stdout);
-    std::fflush(stdout);
+    Platform_write(part.data(), part.size());
 }
 
 void Write_output(Output_text& text) {

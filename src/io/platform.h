@@ -1,0 +1,18 @@
+// What each platform gives the line reader and the writer: one file each for Linux (and other
+// POSIX systems), Windows and WebAssembly, chosen by the build.
+#pragma once
+
+#include <cstddef>
+
+// Readies the standard streams: unbuffered, raw.
+void Platform_streams_init();
+
+// Reads up to `room` bytes into `into`, waiting until there are some; 0 once input has ended
+// or failed.
+std::size_t Platform_read(char* into, std::size_t room);
+
+// Non-zero when a read would not wait (bytes waiting, or the end of input); never waits.
+unsigned Platform_waiting();
+
+// Writes the bytes out at once.
+void Platform_write(const char* data, std::size_t length);

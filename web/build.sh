@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Builds Tovek as WebAssembly into build-web/:
+#   build-web/tovek.js           the engine under Node, a UCI engine on standard input and output
+#   build-web/tovek-tool.js      tovek-tool under Node
+#   build-web/site/              the worker tovek-worker.js with its files: the folder a page is
+#                                served from
+#   build-web/tovek-<version>.tgz  the npm package of the engine (npm pack)
+# Needs Debian's emscripten, nodejs, npm and node-acorn. TOVEK_WERROR=ON makes warnings errors.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# Debian's emscripten runs its linker's JavaScript passes with Debian's acorn.
+export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
+jobs=$(nproc 2>/dev/null || echo 2)
+
+emcmake cmake -S . -B build-web/cmake -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVEK_TESTS=OFF \
+    -DTOVEK_WERROR="${TOVEK_WERROR:-OFF}" >/dev/null
+cmake --build build-web/cmake -j "$jobs"
+
+built=build-web/cmake
+engine=("$built/tovek-engine.js" "$built/tovek-engine.wasm" web/engine/input_ring.js)
+worker=("${engine[@]}" "$built/tovek-engine-async.js" "$built/tovek-engine-async.wasm")
+
+cp "${engine[@]}" "$built/tovek-tool.js" "$built/tovek-tool.wasm" build-web/
+install -m 755 web/engine/node_engine.js build-web/tovek.js
+# The loaders are CommonJS scripts, whatever the checkout's own package.json says.
+echo '{"private": true, "type": "commonjs"}' >build-web/package.json
+
+mkdir -p build-web/site
+cp "${worker[@]}" build-web/site/
+cp web/engine/worker.js build-web/site/tovek-worker.js
+
+# The npm package: the engine for Node (its command `tovek`) and the worker with its files.
+package=build-web/package
+rm -rf "$package"
+mkdir -p "$package"
+cp "${worker[@]}" web/npm/package.json web/npm/README.md LICENSE "$package/"
+install -m 755 web/engine/node_engine.js "$package/tovek.js"
+cp web/engine/worker.js "$package/tovek-worker.js"
+rm -f build-web/tovek-*.tgz
+(cd build-web && npm pack --silent ./package >/dev/null)
+echo "Built build-web/tovek.js, build-web/site/tovek-worker.js and build-web/$(cd build-web && ls tovek-*.tgz)"

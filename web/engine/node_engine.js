@@ -1,0 +1,74 @@
+#!/usr/bin/env node
+// Tovek as a UCI engine under Node: UCI lines on standard input, the engine's lines on standard
+// output, as any engine a GUI or match runner starts. The engine runs in a thread of its own and
+// reads its input from a ring shared with this thread, which fills it as lines arrive; so a
+// search looks at its input without waiting, and this thread ends the process with the engine's
+// status.
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const {Worker, isMainThread, workerData} = require('worker_threads');
+const {Ring} = require('./input_ring.js');
+
+function writeOutput(bytes) {
+  let done = 0;
+  while (done < bytes.length) {
+    try {
+      done += fs.writeSync(1, bytes, done, bytes.length - done);
+    } catch (error) {
+      if (error.code !== 'EAGAIN') throw error;
+      Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, 1);
+    }
+  }
+}
+
+function runEngine(ring) {
+  require('./tovek-engine.js')({
+    wasmBinary: fs.readFileSync(path.join(__dirname, 'tovek-engine.wasm')),
+    tovekHost: {
+      read: (room) => ring.take(room),
+      waiting: () => ring.waiting(),
+      write: writeOutput,
+    },
+  });
+}
+
+function feedInput(ring) {
+  const queued = [];
+  const feed = () => {
+    while (queued.length) {
+      const taken = ring.put(queued[0]);
+      if (taken < queued[0].length) {
+        // The ring is full: the engine is busy; wait for it to read.
+        queued[0] = queued[0].subarray(taken);
+        process.stdin.pause();
+        setTimeout(feed, 1);
+        return;
+      }
+      queued.shift();
+    }
+    process.stdin.resume();
+  };
+  process.stdin.on('data', (chunk) => {
+    queued.push(chunk);
+    if (queued.length === 1) feed();
+  });
+  process.stdin.on('end', () => {
+    const ended = () => (queued.length ? setTimeout(ended, 1) : ring.end());
+    ended();
+  });
+  process.stdin.on('error', () => ring.end());
+}
+
+if (isMainThread) {
+  const ring = new Ring();
+  const engine = new Worker(__filename, {workerData: {buffer: ring.buffer}, stdout: false});
+  engine.on('exit', (status) => process.exit(status));
+  engine.on('error', (error) => {
+    process.stderr.write(`tovek: ${error}\n`);
+    process.exit(1);
+  });
+  feedInput(ring);
+} else {
+  runEngine(new Ring(workerData.buffer));
+}
