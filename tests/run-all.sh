@@ -99,3 +99,20 @@ fi
 # Debian package in a short UCI session.
 echo "== Packages (Debian package, Windows zip)"
 bash tests/packages.sh
+
+# The page in a real browser: Debian's Chromium, headless, driven through puppeteer-core as a
+# person uses the page (a 1+0 game on the board, mates in one, analysis and "Stop", bad FENs,
+# screenshots in build-web/screenshots). Needs chromium and node; the page's libraries and the
+# driver come from package-lock.json (npm ci, as .ci/run does).
+echo "== The page in Chromium"
+if command -v chromium >/dev/null && command -v node >/dev/null && command -v npm >/dev/null &&
+    command -v emcc >/dev/null; then
+    page_started=$(date +%s)
+    [[ -f node_modules/puppeteer-core/package.json ]] || npm ci --no-audit --no-fund
+    page_failed=0
+    bash web/build.sh && node --test tests/web/page_test.mjs || page_failed=1
+    echo "The page in Chromium: $(($(date +%s) - page_started)) s"
+    [[ $page_failed == 0 ]] || exit 1
+else
+    echo "chromium, node, npm or emcc is missing (Debian: chromium, nodejs, npm, emscripten): stage skipped"
+fi

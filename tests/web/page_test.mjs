@@ -5,7 +5,8 @@
 import {after, before, describe, test} from "node:test";
 import assert from "node:assert/strict";
 import {spawn} from "node:child_process";
-import {existsSync, mkdirSync, mkdtempSync, rmSync} from "node:fs";
+import {request} from "node:http";
+import {existsSync, mkdirSync, mkdtempSync, readdirSync, rmSync} from "node:fs";
 import {tmpdir} from "node:os";
 import {dirname, join} from "node:path";
 import {fileURLToPath} from "node:url";
@@ -168,6 +169,43 @@ function replayPgn(pgn) {
     chess.loadPgn(pgn, {strict: true});
     return chess;
 }
+
+// One GET with the path sent as written (no normalisation of "..").
+function get(path) {
+    return new Promise((resolve, reject) => {
+        const url = new URL(address);
+        request({host: url.hostname, port: url.port, path}, (response) => {
+            response.resume();
+            response.on("end", () => resolve(response));
+        }).on("error", reject).end();
+    });
+}
+
+describe("the server", () => {
+    test("gives the site folder only, cross-origin isolated, with the right types", async () => {
+        const cases = [
+            {path: "/", status: 200, type: "text/html; charset=utf-8"},
+            {path: "/tovek-worker.js", status: 200, type: "text/javascript; charset=utf-8"},
+            {path: "/lib/cm-chessboard/assets/pieces/standard.svg", status: 200, type: "image/svg+xml"},
+            {path: "/../../package.json", status: 404},
+            {path: "/%2e%2e/%2e%2e/package.json", status: 404},
+            {path: "/..%2f..%2fpackage.json", status: 404},
+            {path: "/no-such-file.js", status: 404}
+        ];
+        for (const {path, status, type} of cases) {
+            const response = await get(path);
+            assert.equal(response.statusCode, status, path);
+            assert.equal(response.headers["cross-origin-opener-policy"], "same-origin", path);
+            assert.equal(response.headers["cross-origin-embedder-policy"], "require-corp", path);
+            if (type) {
+                assert.equal(response.headers["content-type"], type, path);
+            }
+        }
+        const wasm = readdirSync(site).find((name) => name.endsWith(".wasm"));
+        assert.ok(wasm, "the site holds the engine's .wasm file");
+        assert.equal((await get(`/${wasm}`)).headers["content-type"], "application/wasm");
+    });
+});
 
 describe("the page", () => {
     test("loads without a console message, isolated, and the engine reports ready", async () => {
