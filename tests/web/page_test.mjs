@@ -6,7 +6,7 @@ import {after, before, describe, test} from "node:test";
 import assert from "node:assert/strict";
 import {spawn} from "node:child_process";
 import {request} from "node:http";
-import {existsSync, mkdirSync, mkdtempSync, readdirSync, rmSync} from "node:fs";
+import {cpSync, existsSync, mkdirSync, mkdtempSync, readdirSync, rmSync} from "node:fs";
 import {tmpdir} from "node:os";
 import {dirname, join} from "node:path";
 import {fileURLToPath} from "node:url";
@@ -26,20 +26,26 @@ let address;
 let browser;
 let profile;
 
-before(async () => {
-    assert.ok(existsSync(join(site, "tovek-worker.js")), "build the site first: bash web/build.sh");
-    assert.ok(existsSync(join(site, "index.html")), "build the site first: bash web/build.sh");
-    mkdirSync(screenshots, {recursive: true});
-    server = spawn(process.execPath, [join(root, "web", "serve.mjs"), site, "0"], {stdio: ["ignore", "pipe", "inherit"]});
-    address = await new Promise((resolve, reject) => {
-        server.once("exit", (code) => reject(new Error(`the server ended (${code})`)));
-        server.stdout.on("data", (data) => {
+// web/serve.mjs on a free port, serving `folder`.
+async function startServer(folder) {
+    const child = spawn(process.execPath, [join(root, "web", "serve.mjs"), folder, "0"], {stdio: ["ignore", "pipe", "inherit"]});
+    const url = await new Promise((resolve, reject) => {
+        child.once("exit", (code) => reject(new Error(`the server ended (${code})`)));
+        child.stdout.on("data", (data) => {
             const found = /http:\/\/\S+/.exec(String(data));
             if (found) {
                 resolve(found[0]);
             }
         });
     });
+    return {server: child, address: url};
+}
+
+before(async () => {
+    assert.ok(existsSync(join(site, "tovek-worker.js")), "build the site first: bash web/build.sh");
+    assert.ok(existsSync(join(site, "index.html")), "build the site first: bash web/build.sh");
+    mkdirSync(screenshots, {recursive: true});
+    ({server, address} = await startServer(site));
     // A fresh profile, and none of the browser's own network traffic: this machine has no
     // network, and the page must not need one.
     profile = mkdtempSync(join(tmpdir(), "tovek-chromium-"));
@@ -62,7 +68,7 @@ after(async () => {
 
 // Opens the page and keeps what it says on the console, its uncaught errors and every request
 // that leaves the page's own origin.
-async function openPage(viewport = DESKTOP) {
+async function openPage(viewport = DESKTOP, {from = address, engineState = "ready"} = {}) {
     const page = await browser.newPage();
     const problems = [];
     page.on("console", (message) => {
@@ -73,27 +79,31 @@ async function openPage(viewport = DESKTOP) {
     page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
     page.on("request", (request) => {
         const url = request.url();
-        if (!url.startsWith(address) && !url.startsWith("data:") && !url.startsWith("blob:")) {
+        if (!url.startsWith(from) && !url.startsWith("data:") && !url.startsWith("blob:")) {
             problems.push(`request to another origin: ${url}`);
         }
     });
     page.on("requestfailed", (request) => problems.push(`request failed: ${request.url()}`));
     await page.setViewport(viewport);
-    await page.goto(address);
-    await waitForEngine(page, "ready", 60000);
+    await page.goto(from);
+    await waitForEngine(page, engineState, 60000);
     return {page, problems};
 }
 
+// `state` is one state or several separated by "|".
 async function waitForEngine(page, state, timeout = 30000) {
-    await page.waitForFunction((wanted) => document.getElementById("engine-state").textContent === wanted,
+    await page.waitForFunction((wanted) => wanted.split("|").includes(document.getElementById("engine-state").textContent),
         {timeout}, state);
 }
 
 const text = (page, selector) => page.$eval(selector, (element) => element.textContent.trim());
 
-async function squareCentre(page, square) {
-    const box = await (await page.$(`#board rect[data-square="${square}"]`)).boundingBox();
-    return {x: box.x + box.width / 2, y: box.y + box.height / 2};
+// Read in one step: the board redraws its squares when the position changes.
+function squareCentre(page, square) {
+    return page.$eval(`#board rect[data-square="${square}"]`, (rect) => {
+        const box = rect.getBoundingClientRect();
+        return {x: box.x + box.width / 2, y: box.y + box.height / 2};
+    });
 }
 
 async function dragMove(page, from, to) {
@@ -409,5 +419,59 @@ describe("the page", () => {
         await page.waitForFunction(() => document.getElementById("an-best").textContent !== "-");
         assert.deepEqual(problems, []);
         await page.close();
+    });
+
+    test("take back a move pair, resign, then analyse from a move of the game", async () => {
+        const {page, problems} = await openPage();
+        await startGame(page, {side: "w", timeControl: "60+0"});
+        const replied = () => page.waitForFunction(() => document.querySelectorAll("#moves button").length === 2 &&
+            document.getElementById("game-status").textContent.startsWith("Your move"), {timeout: 30000});
+        await boardMove(page, {from: "e2", to: "e4"}, true);
+        await replied();
+        await page.click("#take-back");
+        assert.equal(await page.$$eval("#moves button", (buttons) => buttons.length), 0);
+        assert.equal(await shownFen(page), new Chess().fen());
+        await boardMove(page, {from: "d2", to: "d4"}, false);
+        await replied();
+        await page.click("#resign");
+        assert.equal(await pageResult(page), "0-1");
+        assert.match(await text(page, "#game-status"), /White resigns/);
+        assert.match(await pagePgn(page), /^\[Result "0-1"\]$/m);
+        // The first move of the game, chosen in the move list, is the position analysed.
+        await page.click("#moves button[data-ply='1']");
+        assert.equal(await shownFen(page), new Chess("rnbqkbnr/pppppppp/8/8/3P4/8/PPP1PPPP/RNBQKBNR b KQkq - 0 1").fen());
+        await page.click("#analyse");
+        await page.waitForFunction(() => Number(document.getElementById("an-depth").textContent) >= 3);
+        const line = new Chess(await shownFen(page));
+        for (const san of (await text(page, "#an-pv")).split(" ").filter((word) => !/^\d+\.+$/.test(word))) {
+            line.move(san);
+        }
+        await page.click("#stop");
+        await page.waitForFunction(() => document.getElementById("an-best").textContent !== "-");
+        assert.deepEqual(problems, []);
+        await page.close();
+    });
+
+    test("an engine that cannot start says so, and Restart brings it back", async () => {
+        // A copy of the site whose worker script is missing until the test puts it back.
+        const copy = mkdtempSync(join(tmpdir(), "tovek-site-"));
+        cpSync(site, copy, {recursive: true});
+        rmSync(join(copy, "tovek-worker.js"));
+        const other = await startServer(copy);
+        const {page, problems} = await openPage(DESKTOP, {from: other.address, engineState: "ended|failed"});
+        assert.match(await text(page, "#engine-detail"), /the engine (ended|could not run|did not answer)/);
+        assert.equal(await page.$eval("#restart-engine", (button) => button.hidden), false);
+        cpSync(join(site, "tovek-worker.js"), join(copy, "tovek-worker.js"));
+        await page.click("#restart-engine");
+        await waitForEngine(page, "ready", 60000);
+        assert.equal(await page.$eval("#restart-engine", (button) => button.hidden), true);
+        await page.click("#analyse");
+        await page.waitForFunction(() => document.getElementById("an-depth").textContent !== "-");
+        await page.click("#stop");
+        // The missing script is the one error the page could not avoid.
+        assert.ok(problems.every((problem) => problem.includes("tovek-worker.js")), problems.join("\n"));
+        await page.close();
+        other.server.kill();
+        rmSync(copy, {recursive: true, force: true});
     });
 });
