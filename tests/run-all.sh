@@ -95,7 +95,38 @@ else
     echo "tovek.exe or Debian's wine64 is missing (Debian: g++-mingw-w64-x86-64, wine64): stage skipped"
 fi
 
-# The Debian package and the Windows zip, their contents, and the engine installed from the
-# Debian package in a short UCI session.
-echo "== Packages (Debian package, Windows zip)"
+# The 64-bit ARM build run for real: cross-compiled, then started under qemu-user as the engine
+# under test. The portable code paths (no popcnt or pext) must give the same node counts, lines
+# and behaviours as the x86-64 build: the protocol tests, the running-search behaviours, the
+# recorded transcripts, the bench signature and the tool's counts. Needs Debian's
+# g++-aarch64-linux-gnu (which brings the ARM libraries) and qemu-user.
+echo "== 64-bit ARM cross-build under qemu: protocol tests, transcripts, perft and bench"
+if command -v aarch64-linux-gnu-g++ >/dev/null && command -v qemu-aarch64 >/dev/null; then
+    arm_started=$(date +%s)
+    cmake -S . -B build-arm64 -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVEK_WERROR=ON \
+        -DTOVEK_TESTS=OFF -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake
+    cmake --build build-arm64 -j "$jobs"
+    qemu=(qemu-aarch64 -L /usr/aarch64-linux-gnu)
+    arm_failed=0
+    arm_perft=$("${qemu[@]}" build-arm64/tovek-tool perft startpos 5 | tail -n 1) || arm_failed=1
+    if [[ $arm_perft == 4865609 ]]; then
+        echo "perft startpos 5 under qemu: $arm_perft"
+    else
+        echo "perft startpos 5 under qemu gave '$arm_perft', not 4865609"
+        arm_failed=1
+    fi
+    TOVEK_ENGINE_COMMAND="${qemu[*]} $PWD/build-arm64/tovek" \
+        TOVEK_TOOL_COMMAND="${qemu[*]} $PWD/build-arm64/tovek-tool" \
+        build/tovek_tests --gtest_filter='Protocol.*:SearchProtocol.*:Running_search.*:Transcript.*:PerftTool.*:EvalCommand.*:-Protocol.NoMemoryForTheTable:Protocol.LargestTableAnswersAtOnce' ||
+        arm_failed=1
+    echo "64-bit ARM build under qemu: $(($(date +%s) - arm_started)) s"
+    [[ $arm_failed == 0 ]] || exit 1
+else
+    echo "aarch64-linux-gnu-g++ or qemu-aarch64 is missing (Debian: g++-aarch64-linux-gnu," \
+        "qemu-user): stage skipped"
+fi
+
+# The Debian packages and the Windows zip, their contents, and the engines unpacked from the
+# Debian packages in a short UCI session.
+echo "== Packages (Debian packages for amd64 and arm64, Windows zip)"
 bash tests/packages.sh
