@@ -126,6 +126,36 @@ else
         "qemu-user): stage skipped"
 fi
 
+# The engine as WebAssembly (bash web/build.sh, Emscripten): under Node as the engine under test
+# through the protocol tests, the running-search behaviours, the recorded transcripts and, with
+# the WebAssembly tovek-tool, the bench signature and the tool's counts; two games against
+# stockfish with real clocks and no forfeit; the npm package installed into a project of its
+# own; and the worker in Chromium (tests/web/worker_test.mjs). Needs Debian's emscripten,
+# node-acorn, nodejs and npm, and for the worker chromium and `npm ci`.
+echo "== WebAssembly: the engine under Node and in Chromium"
+if command -v emcc >/dev/null && command -v node >/dev/null && command -v npm >/dev/null; then
+    web_started=$(date +%s)
+    TOVEK_WERROR=ON bash web/build.sh
+    web_failed=0
+    node_engine=(env TOVEK_ENGINE_COMMAND="node $PWD/build-web/tovek.js"
+                 TOVEK_TOOL_COMMAND="node $PWD/build-web/tovek-tool.js")
+    "${node_engine[@]}" build/tovek_tests --gtest_filter='Protocol.*:SearchProtocol.*:Running_search.*:Transcript.*:PerftTool.*:EvalCommand.*:-Protocol.NoMemoryForTheTable:Protocol.LargestTableAnswersAtOnce' ||
+        web_failed=1
+    "${node_engine[@]}" TOVEK_MATCH_GAMES=2 TOVEK_MATCH_CLOCK=5+0.05 TOVEK_MATCH_MAX_PLIES=120 \
+        TOVEK_MATCH_OPPONENTS=stockfish TOVEK_MATCH_NO_FORFEITS=1 \
+        build/tovek_tests --gtest_filter=Match.OnDemand || web_failed=1
+    node --test tests/web/engine_node_test.mjs || web_failed=1
+    if [[ -x /usr/bin/chromium && -d node_modules/puppeteer-core ]]; then
+        node --test tests/web/worker_test.mjs || web_failed=1
+    else
+        echo "chromium or the npm packages are missing (Debian: chromium; npm ci): worker tests skipped"
+    fi
+    echo "WebAssembly: $(($(date +%s) - web_started)) s"
+    [[ $web_failed == 0 ]] || exit 1
+else
+    echo "emcc, node or npm is missing (Debian: emscripten, node-acorn, nodejs, npm): stage skipped"
+fi
+
 # The Debian packages and the Windows zip, their contents, and the engines unpacked from the
 # Debian packages in a short UCI session.
 echo "== Packages (Debian packages for amd64 and arm64, Windows zip)"
