@@ -1,7 +1,9 @@
 // Runs the WebAssembly tovek-tool's benchmark in Debian's Chromium, headless, on a page's main
 // thread, and prints what it prints: node count and nodes per second. Build first with
 // bash web/build.sh; needs chromium and `npm ci` (puppeteer-core).
-// Usage: node tools/web-bench.mjs [depth] [folder with tovek-tool.js, default build-web]
+// Usage: node tools/web-bench.mjs [depth] [runs] [folder with tovek-tool.js, default build-web]
+// Runs after the first load the page again in the same browser, which keeps the code its first
+// run had optimised, as a page does for its second search.
 import {createServer} from "node:http";
 import {existsSync, mkdtempSync, readFileSync, rmSync} from "node:fs";
 import {tmpdir} from "node:os";
@@ -11,10 +13,11 @@ import puppeteer from "puppeteer-core";
 
 const root = join(dirname(fileURLToPath(import.meta.url)), "..");
 const depth = process.argv[2] || "8";
-const folder = resolve(process.argv[3] || join(root, "build-web"));
+const runs = Number(process.argv[3] || 1);
+const folder = resolve(process.argv[4] || join(root, "build-web"));
 const types = {".js": "text/javascript", ".wasm": "application/wasm", ".html": "text/html"};
 
-const page = `<!doctype html><title>bench</title><script>
+const page = `<!doctype html><link rel=icon href=data:,><title>bench</title><script>
 var Module = {arguments: ["bench", ${JSON.stringify(depth)}], print: (line) => console.log(line),
               onExit: () => console.log("exit")};
 </script><script src="tovek-tool.js"></script>`;
@@ -39,14 +42,16 @@ const browser = await puppeteer.launch({
 });
 try {
     const tab = await browser.newPage();
-    const finished = new Promise((done) => {
-        tab.on("console", (message) => {
-            if (message.text() === "exit") done();
-            else console.log(message.text());
-        });
+    let finished;
+    tab.on("console", (message) => {
+        if (message.text() === "exit") finished();
+        else console.log(message.text());
     });
-    await tab.goto(`http://127.0.0.1:${server.address().port}/bench.html`);
-    await finished;
+    for (let run = 0; run < runs; run++) {
+        const done = new Promise((resolve) => (finished = resolve));
+        await tab.goto(`http://127.0.0.1:${server.address().port}/bench.html`);
+        await done;
+    }
 } finally {
     await browser.close();
     server.close();
