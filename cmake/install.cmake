@@ -56,6 +56,19 @@ else()
         "(perft), shows the static evaluation and runs the search benchmark.")
     # The library dependencies are read from the executables by dpkg-shlibdeps (dpkg-dev).
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    if(CMAKE_CROSSCOMPILING)
+        # The package is for the target's architecture, in Debian's name for it, and its
+        # dependencies are read with the target's libraries (cmake/cross-deb-depends.cmake).
+        if(CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
+            set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+        else()
+            message(FATAL_ERROR "no Debian architecture known for ${CMAKE_SYSTEM_PROCESSOR}")
+        endif()
+        # Where Debian's cross packages put the target's libraries.
+        set(CPACK_TOVEK_CROSS_LIBRARY_DIR /usr/${CMAKE_LIBRARY_ARCHITECTURE}/lib)
+        set(CPACK_TOVEK_CROSS_PROGRAMS ${CMAKE_BINARY_DIR}/tovek ${CMAKE_BINARY_DIR}/tovek-tool)
+        set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/cmake/cross-deb-depends.cmake)
+    endif()
 endif()
 
 include(CPack)

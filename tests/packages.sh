@@ -36,10 +36,11 @@ read_until() {
     fail "no line matching '$pattern' from the installed engine; it wrote:"$'\n'"$transcript"
 }
 
-# Drives the engine as a GUI does: standard input stays open while it searches.
+# Drives the engine as a GUI does: standard input stays open while it searches. The arguments
+# are the command that starts it.
 uci_session() {
-    local program=$1
-    coproc engine { "$program"; }
+    transcript=""
+    coproc engine { "$@"; }
     local pid=$engine_PID
     printf 'uci\n' >&"${engine[1]}"
     read_until '^uciok $'
@@ -73,40 +74,70 @@ uci_session() {
     ((status == 1)) || fail "quit ended the installed engine with status $status, not 1"
 }
 
-echo "-- Debian package"
-if command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null &&
-    command -v file >/dev/null; then
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVEK_WERROR=ON -DTOVEK_TESTS=ON
-    cmake --build build -j "$jobs"
-    rm -rf build/packages
-    cpack --config build/CPackConfig.cmake -B build/packages
-    debs=(build/packages/*.deb)
-    ((${#debs[@]} == 1)) || fail "expected one .deb in build/packages, found: ${debs[*]}"
-    deb=${debs[0]}
+# Makes the Debian package from a build directory and checks it: its name, contents and control
+# fields, and the programs unpacked from it (not installed) in a UCI session and a perft count.
+# The arguments after the architecture start the unpacked programs (an emulator for another
+# processor's); they are unpacked into $scratch/<architecture>.
+deb_check() {
+    local build_dir=$1 arch=$2
+    shift 2
+    local runner=("$@") machine
+    case $arch in
+        amd64) machine=x86-64 ;;
+        arm64) machine='ARM aarch64' ;;
+        *) fail "no machine name known for $arch" ;;
+    esac
+    rm -rf "$build_dir/packages"
+    cpack --config "$build_dir/CPackConfig.cmake" -B "$build_dir/packages"
+    local debs=("$build_dir"/packages/*.deb)
+    ((${#debs[@]} == 1)) || fail "expected one .deb in $build_dir/packages, found: ${debs[*]}"
+    local deb=${debs[0]}
+    [[ $(basename "$deb") == "tovek_1.0~beta_$arch.deb" ]] || fail "unexpected package name $deb"
     echo "made $deb"
 
+    local listing
     listing=$(dpkg-deb -c "$deb" | awk '{print $NF}')
     expect_entries "$deb" "$listing" ./usr/games/tovek ./usr/games/tovek-tool \
         ./usr/share/doc/tovek/README.md ./usr/share/doc/tovek/LICENSE \
         ./usr/share/man/man6/tovek.6.gz
 
-    # The dependencies are computed from the executables: the C and C++ runtime libraries.
+    # The dependencies are computed from the executables: the C and C++ runtime libraries, by
+    # the names of the packages on the machine that installs it (no architecture qualifier, no
+    # cross-compiler's package).
+    local depends
     depends=$(dpkg-deb -f "$deb" Depends)
     [[ $depends == *libc6* && $depends == *libstdc++6* ]] ||
         fail "Depends: '$depends' lacks libc6 or libstdc++6"
-    [[ $(dpkg-deb -f "$deb" Package Section) == $'Package: tovek\nSection: games' ]] ||
+    [[ $depends != *:* && $depends != *-cross* ]] ||
+        fail "Depends: '$depends' names packages of the building machine"
+    [[ $(dpkg-deb -f "$deb" Package Section Architecture) == \
+        $'Package: tovek\nSection: games\nArchitecture: '"$arch" ]] ||
         fail "wrong control fields:"$'\n'"$(dpkg-deb -f "$deb")"
+    echo "Depends: $depends"
 
-    root=$scratch/root
-    dpkg -x "$deb" "$root"
+    local root=$scratch/$arch
+    dpkg-deb -x "$deb" "$root"
     cmp -s "$root/usr/share/doc/tovek/LICENSE" LICENSE || fail "the package's licence is not LICENSE"
-    uci_session "$root/usr/games/tovek"
-    [[ $("$root/usr/games/tovek-tool" perft startpos 3 | tail -n 1) == 8902 ]] ||
-        fail "the installed tovek-tool counts wrongly"
-    echo "the installed engine answered uci, isready and go depth 3"
+    local program
+    for program in tovek tovek-tool; do
+        [[ $(file -b "$root/usr/games/$program") == *"$machine"*", stripped" ]] ||
+            fail "$program is not a stripped $machine program: $(file -b "$root/usr/games/$program")"
+    done
+    uci_session "${runner[@]}" "$root/usr/games/tovek"
+    [[ $("${runner[@]}" "$root/usr/games/tovek-tool" perft startpos 3 | tail -n 1) == 8902 ]] ||
+        fail "the unpacked tovek-tool counts wrongly"
+    echo "the unpacked $arch engine answered uci, isready and go depth 3"
+}
+
+echo "-- Debian package"
+if command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null &&
+    command -v file >/dev/null; then
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVEK_WERROR=ON -DTOVEK_TESTS=ON
+    cmake --build build -j "$jobs"
+    deb_check build amd64
 
     if command -v man >/dev/null; then
-        page=$root/usr/share/man/man6/tovek.6.gz
+        page=$scratch/amd64/usr/share/man/man6/tovek.6.gz
         MANWIDTH=80 MANPAGER=cat PAGER=cat LC_ALL=C man --warnings -l "$page" \
             >"$scratch/man.txt" 2>"$scratch/man.err" || fail "man could not render $page"
         [[ ! -s $scratch/man.err ]] || fail "man warns about the page:"$'\n'"$(<"$scratch/man.err")"
@@ -122,6 +153,19 @@ if command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null &&
     fi
 else
     echo "dpkg-deb, dpkg-shlibdeps or file is not installed (Debian: dpkg-dev, file): skipped"
+fi
+
+echo "-- Debian package for 64-bit ARM"
+if command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null &&
+    command -v file >/dev/null && command -v aarch64-linux-gnu-g++ >/dev/null &&
+    command -v qemu-aarch64 >/dev/null; then
+    cmake -S . -B build-arm64 -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVEK_WERROR=ON \
+        -DTOVEK_TESTS=OFF -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake
+    cmake --build build-arm64 -j "$jobs"
+    deb_check build-arm64 arm64 qemu-aarch64 -L /usr/aarch64-linux-gnu
+else
+    echo "dpkg-deb, dpkg-shlibdeps, file, aarch64-linux-gnu-g++ or qemu-aarch64 is not installed" \
+        "(Debian: dpkg-dev, file, g++-aarch64-linux-gnu, qemu-user): skipped"
 fi
 
 echo "-- Windows zip"

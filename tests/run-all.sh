@@ -95,24 +95,87 @@ else
     echo "tovek.exe or Debian's wine64 is missing (Debian: g++-mingw-w64-x86-64, wine64): stage skipped"
 fi
 
-# The Debian package and the Windows zip, their contents, and the engine installed from the
-# Debian package in a short UCI session.
-echo "== Packages (Debian package, Windows zip)"
-bash tests/packages.sh
+# The 64-bit ARM build run for real: cross-compiled, then started under qemu-user as the engine
+# under test. The portable code paths (no popcnt or pext) must give the same node counts, lines
+# and behaviours as the x86-64 build: the protocol tests, the running-search behaviours, the
+# recorded transcripts, the bench signature and the tool's counts. Needs Debian's
+# g++-aarch64-linux-gnu (which brings the ARM libraries) and qemu-user.
+echo "== 64-bit ARM cross-build under qemu: protocol tests, transcripts, perft and bench"
+if command -v aarch64-linux-gnu-g++ >/dev/null && command -v qemu-aarch64 >/dev/null; then
+    arm_started=$(date +%s)
+    cmake -S . -B build-arm64 -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVEK_WERROR=ON \
+        -DTOVEK_TESTS=OFF -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake
+    cmake --build build-arm64 -j "$jobs"
+    qemu=(qemu-aarch64 -L /usr/aarch64-linux-gnu)
+    arm_failed=0
+    arm_perft=$("${qemu[@]}" build-arm64/tovek-tool perft startpos 5 | tail -n 1) || arm_failed=1
+    if [[ $arm_perft == 4865609 ]]; then
+        echo "perft startpos 5 under qemu: $arm_perft"
+    else
+        echo "perft startpos 5 under qemu gave '$arm_perft', not 4865609"
+        arm_failed=1
+    fi
+    TOVEK_ENGINE_COMMAND="${qemu[*]} $PWD/build-arm64/tovek" \
+        TOVEK_TOOL_COMMAND="${qemu[*]} $PWD/build-arm64/tovek-tool" \
+        build/tovek_tests --gtest_filter='Protocol.*:SearchProtocol.*:Running_search.*:Transcript.*:PerftTool.*:EvalCommand.*:-Protocol.NoMemoryForTheTable:Protocol.LargestTableAnswersAtOnce' ||
+        arm_failed=1
+    echo "64-bit ARM build under qemu: $(($(date +%s) - arm_started)) s"
+    [[ $arm_failed == 0 ]] || exit 1
+else
+    echo "aarch64-linux-gnu-g++ or qemu-aarch64 is missing (Debian: g++-aarch64-linux-gnu," \
+        "qemu-user): stage skipped"
+fi
+
+# The engine as WebAssembly (bash web/build.sh, Emscripten): under Node as the engine under test
+# through the protocol tests, the running-search behaviours, the recorded transcripts and, with
+# the WebAssembly tovek-tool, the bench signature and the tool's counts; two games against
+# stockfish with real clocks and no forfeit; the npm package installed into a project of its
+# own; and the worker in Chromium (tests/web/worker_test.mjs). Needs Debian's emscripten,
+# node-acorn, nodejs and npm, and for the worker chromium and `npm ci`.
+echo "== WebAssembly: the engine under Node and in Chromium"
+if command -v emcc >/dev/null && command -v node >/dev/null && command -v npm >/dev/null; then
+    web_started=$(date +%s)
+    TOVEK_WERROR=ON bash web/build.sh
+    web_failed=0
+    node_engine=(env TOVEK_ENGINE_COMMAND="node $PWD/build-web/tovek.js"
+                 TOVEK_TOOL_COMMAND="node $PWD/build-web/tovek-tool.js")
+    "${node_engine[@]}" build/tovek_tests --gtest_filter='Protocol.*:SearchProtocol.*:Running_search.*:Transcript.*:PerftTool.*:EvalCommand.*:-Protocol.NoMemoryForTheTable:Protocol.LargestTableAnswersAtOnce' ||
+        web_failed=1
+    "${node_engine[@]}" TOVEK_MATCH_GAMES=2 TOVEK_MATCH_CLOCK=5+0.05 TOVEK_MATCH_MAX_PLIES=120 \
+        TOVEK_MATCH_OPPONENTS=stockfish TOVEK_MATCH_NO_FORFEITS=1 \
+        build/tovek_tests --gtest_filter=Match.OnDemand || web_failed=1
+    node --test tests/web/engine_node_test.mjs || web_failed=1
+    if [[ -x /usr/bin/chromium && -d node_modules/puppeteer-core ]]; then
+        node --test tests/web/worker_test.mjs || web_failed=1
+    else
+        echo "chromium or the npm packages are missing (Debian: chromium; npm ci): worker tests skipped"
+    fi
+    echo "WebAssembly: $(($(date +%s) - web_started)) s"
+    [[ $web_failed == 0 ]] || exit 1
+else
+    echo "emcc, node or npm is missing (Debian: emscripten, node-acorn, nodejs, npm): stage skipped"
+fi
 
 # The page in a real browser: Debian's Chromium, headless, driven through puppeteer-core as a
 # person uses the page (a 1+0 game on the board, mates in one, analysis and "Stop", bad FENs,
-# screenshots in build-web/screenshots). Needs chromium and node; the page's libraries and the
-# driver come from package-lock.json (npm ci, as .ci/run does).
+# screenshots in build-web/screenshots). Needs chromium, node and Emscripten; the page's
+# libraries and the driver come from package-lock.json (npm ci, as .ci/run does).
 echo "== The page in Chromium"
 if command -v chromium >/dev/null && command -v node >/dev/null && command -v npm >/dev/null &&
     command -v emcc >/dev/null; then
     page_started=$(date +%s)
     [[ -f node_modules/puppeteer-core/package.json ]] || npm ci --no-audit --no-fund
     page_failed=0
-    bash web/build.sh && node --test tests/web/page_test.mjs || page_failed=1
+    # Built as the WebAssembly stage builds it, so that nothing is compiled again.
+    TOVEK_WERROR=ON bash web/build.sh && node --test tests/web/page_test.mjs || page_failed=1
     echo "The page in Chromium: $(($(date +%s) - page_started)) s"
     [[ $page_failed == 0 ]] || exit 1
 else
-    echo "chromium, node, npm or emcc is missing (Debian: chromium, nodejs, npm, emscripten): stage skipped"
+    echo "chromium, node, npm or emcc is missing (Debian: chromium, nodejs, npm, emscripten):" \
+        "stage skipped"
 fi
+
+# The Debian packages and the Windows zip, their contents, and the engines unpacked from the
+# Debian packages in a short UCI session.
+echo "== Packages (Debian packages for amd64 and arm64, Windows zip)"
+bash tests/packages.sh

@@ -87,7 +87,7 @@ TEST(Transcript, EverySessionWritesItsRecordedLines) {
 }
 
 TEST(Transcript, BenchKeepsItsNodeSignature) {
-    Child_process tool({TOVEK_TOOL_PATH, "bench", "6"});
+    Child_process tool(Tool_command({"bench", "6"}));
     tool.Close_input();
     const std::string output = tool.Read_all(Timeout_ms);
     EXPECT_EQ(tool.Wait(Timeout_ms), 0);

@@ -41,7 +41,8 @@ Child_process::Child_process(const std::vector<std::string>& argv, bool crlf) : 
         for (const std::string& a : argv)
             args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
-        execv(args[0], args.data());
+        // Searched on PATH when the name has no slash, as a shell would.
+        execvp(args[0], args.data());
         _exit(127);
     }
     close(in[0]);
@@ -144,16 +145,31 @@ int Child_process::Wait(int timeout_ms) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::vector<std::string> Engine_command() {
-    const char* command = std::getenv("TOVEK_ENGINE_COMMAND");
-    if (!command || !*command) return {TOVEK_ENGINE_PATH};
+namespace {
+
+// The words of the command in the environment variable, split at blanks; the built program when
+// the variable is unset or blank.
+std::vector<std::string> Command_from(const char* variable, const char* built) {
+    const char* command = std::getenv(variable);
+    std::istringstream text(command ? command : "");
     std::vector<std::string> words;
-    std::istringstream text(command);
     std::string word;
     while (text >> word)
         words.push_back(word);
-    if (words.empty()) return {TOVEK_ENGINE_PATH};
+    if (words.empty()) words.push_back(built);
     return words;
+}
+
+}  // namespace
+
+std::vector<std::string> Engine_command() {
+    return Command_from("TOVEK_ENGINE_COMMAND", TOVEK_ENGINE_PATH);
+}
+
+std::vector<std::string> Tool_command(const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv = Command_from("TOVEK_TOOL_COMMAND", TOVEK_TOOL_PATH);
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return argv;
 }
 
 bool Engine_writes_crlf() {

@@ -44,10 +44,16 @@ private:
 };
 
 // The engine under test: the built engine, or the command in the environment variable
-// TOVEK_ENGINE_COMMAND, its words split at blanks; a command whose last word ends in ".exe" is
-// a Windows build, run for instance as "/usr/lib/wine/wine64 /path/to/tovek.exe".
+// TOVEK_ENGINE_COMMAND, its words split at blanks (the first one searched on PATH when it has no
+// slash); a command whose last word ends in ".exe" is a Windows build, run for instance as
+// "/usr/lib/wine/wine64 /path/to/tovek.exe".
 std::vector<std::string> Engine_command();
 bool Engine_writes_crlf();
+
+// tovek-tool with the arguments: the built tool, or the command in the environment variable
+// TOVEK_TOOL_COMMAND split the same way, for instance a cross-built tool run under an emulator
+// as "qemu-aarch64 -L /usr/aarch64-linux-gnu /path/to/tovek-tool".
+std::vector<std::string> Tool_command(const std::vector<std::string>& arguments);
 
 class Engine_process : public Child_process {
 public:

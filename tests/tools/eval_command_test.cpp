@@ -12,9 +12,8 @@ struct Tool_run {
     int status;
 };
 
-Tool_run Run_tool(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), TOVEK_TOOL_PATH);
-    Child_process tool(arguments);
+Tool_run Run_tool(const std::vector<std::string>& arguments) {
+    Child_process tool(Tool_command(arguments));
     tool.Close_input();
     Tool_run run;
     run.output = tool.Read_all(60000);

@@ -18,8 +18,8 @@ struct Tool_run {
 Tool_run Run_tool(const std::vector<std::string>& arguments, bool errors = false) {
     std::vector<std::string> argv;
     if (errors) argv = {"/bin/sh", "-c", "\"$0\" \"$@\" 2>&1 >/dev/null"};
-    argv.push_back(TOVEK_TOOL_PATH);
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    const std::vector<std::string> command = Tool_command(arguments);
+    argv.insert(argv.end(), command.begin(), command.end());
     Child_process tool(argv);
     tool.Close_input();
     Tool_run run;

@@ -1,0 +1,93 @@
+// A GUI's way with an engine, for the tests of the WebAssembly builds: one line at a time, the
+// answer to "uci", "isready" and "go" awaited before the next line.
+import {readdirSync, readFileSync} from "node:fs";
+import {dirname, join} from "node:path";
+import {fileURLToPath} from "node:url";
+
+export const root = join(dirname(fileURLToPath(import.meta.url)), "..", "..", "..");
+
+const transcripts = join(root, "tests", "search", "transcripts");
+
+// The recorded sessions: what a GUI sent, and what the native engine wrote back.
+export function recordedSessions() {
+    return readdirSync(transcripts)
+        .filter((name) => name.endsWith(".in"))
+        .sort()
+        .map((name) => ({
+            name: name.slice(0, -3),
+            commands: readFileSync(join(transcripts, name), "latin1").split("\n").filter((line) => line !== ""),
+            output: readFileSync(join(transcripts, `${name.slice(0, -3)}.out`), "latin1")
+        }));
+}
+
+// Speeds differ from run to run.
+export function maskSpeeds(text) {
+    return text.replace(/nps [0-9]+/g, "nps *");
+}
+
+function answerTo(command) {
+    if (command === "uci") return "uciok";
+    if (command === "isready") return "readyok";
+    return command.startsWith("go") ? "bestmove " : null;
+}
+
+// engine: {send(line), nextLine(timeoutMs)} where nextLine gives null after the time.
+export async function playSession(engine, commands, timeoutMs) {
+    let output = "";
+    for (const command of commands) {
+        engine.send(command);
+        const answer = answerTo(command);
+        if (!answer) continue;
+        for (;;) {
+            const line = await engine.nextLine(timeoutMs);
+            if (line === null) throw new Error(`no "${answer}" after "${command}":\n${output}`);
+            output += `${line}\n`;
+            if (line.startsWith(answer)) break;
+        }
+    }
+    return output;
+}
+
+// Lines as they come, from chunks of text.
+export class LineQueue {
+    constructor() {
+        this.pending = "";
+        this.lines = [];
+        this.waiters = [];
+        this.ended = false;
+    }
+
+    push(text) {
+        this.pending += text;
+        let feed;
+        while ((feed = this.pending.indexOf("\n")) >= 0) {
+            this.lines.push(this.pending.slice(0, feed));
+            this.pending = this.pending.slice(feed + 1);
+        }
+        this.wake();
+    }
+
+    end() {
+        this.ended = true;
+        this.wake();
+    }
+
+    wake() {
+        for (const waiter of this.waiters.splice(0)) waiter();
+    }
+
+    async nextLine(timeoutMs) {
+        const deadline = Date.now() + timeoutMs;
+        while (!this.lines.length) {
+            if (this.ended || Date.now() >= deadline) return null;
+            await new Promise((resolve) => {
+                const timer = setTimeout(resolve, Math.max(1, deadline - Date.now()));
+                this.waiters.push(() => {
+                    clearTimeout(timer);
+                    resolve();
+                });
+            });
+        }
+        return this.lines.shift();
+    }
+}
