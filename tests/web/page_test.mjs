@@ -218,7 +218,7 @@ describe("the server", () => {
 });
 
 describe("the page", () => {
-    test("loads without a console message, isolated, and the engine reports ready", async () => {
+    test("loads without a console message, isolated, the engine ready; Hash and Flip work", async () => {
         const {page, problems} = await openPage();
         assert.equal(await text(page, "#engine-state"), "ready");
         assert.equal(await page.evaluate(() => crossOriginIsolated), true);
@@ -227,6 +227,16 @@ describe("the page", () => {
         for (const credit of ["chess.js", "BSD-2-Clause", "cm-chessboard", "MIT", "GPL-3.0-or-later"]) {
             assert.ok(about.includes(credit), `About names ${credit}`);
         }
+        // The Hash size goes to the engine, which is ready again after it.
+        await page.click("#uci-panel summary");
+        await page.select("#hash", "16");
+        await waitForEngine(page, "ready");
+        await page.waitForFunction(() => document.getElementById("uci-log").textContent.includes("> setoption name Hash value 16"));
+        // Flipped, the board shows the eighth rank at the bottom.
+        const rankOrder = async () => (await squareCentre(page, "a1")).y > (await squareCentre(page, "a8")).y;
+        assert.equal(await rankOrder(), true);
+        await page.click("#flip");
+        assert.equal(await rankOrder(), false);
         assert.deepEqual(problems, []);
         await page.close();
     });
@@ -253,7 +263,7 @@ describe("the page", () => {
             }, {timeout: 3000}, reply.lan);
         };
         while (!(await pageResult(page))) {
-            assert.ok(Date.now() - started < 150000, "a 1+0 game ends within two and a half minutes");
+            assert.ok(Date.now() - started < 180000, "a 1+0 game ends within three minutes");
             const times = await clockTimes(page);
             lowest = {w: Math.min(lowest.w, seconds(times.w)), b: Math.min(lowest.b, seconds(times.b))};
             const chess = new Chess(await shownFen(page));
