@@ -232,11 +232,14 @@ describe("the page", () => {
         await page.select("#hash", "16");
         await waitForEngine(page, "ready");
         await page.waitForFunction(() => document.getElementById("uci-log").textContent.includes("> setoption name Hash value 16"));
-        // Flipped, the board shows the eighth rank at the bottom.
-        const rankOrder = async () => (await squareCentre(page, "a1")).y > (await squareCentre(page, "a8")).y;
-        assert.equal(await rankOrder(), true);
+        // Flipped, the board shows the eighth rank at the bottom (it redraws on its next frame).
+        const whiteBelow = (expected) => page.waitForFunction((wanted) => {
+            const y = (square) => document.querySelector(`#board rect[data-square="${square}"]`).getBoundingClientRect().y;
+            return (y("a1") > y("a8")) === wanted;
+        }, {timeout: 5000}, expected);
+        await whiteBelow(true);
         await page.click("#flip");
-        assert.equal(await rankOrder(), false);
+        await whiteBelow(false);
         assert.deepEqual(problems, []);
         await page.close();
     });
