@@ -125,8 +125,16 @@ async function clickMove(page, from, to) {
 }
 
 // Makes a move on the board by drag or by clicks, and picks the piece in the page's promotion
-// dialog when the move promotes.
+// dialog when the move promotes. In a game the page turns the board to the player's side: the
+// test moves with its own pieces at the bottom, once the pieces stand still (a piece that fades
+// in or out carries a style).
 async function boardMove(page, move, byDrag) {
+    await page.waitForFunction((from, color) => {
+        const y = (square) => document.querySelector(`#board rect[data-square="${square}"]`).getBoundingClientRect().y;
+        return (y("a1") > y("a8")) === (color === "w") &&
+            document.querySelector(`#board g[data-square="${from}"][data-piece]`) &&
+            !document.querySelector("#board g[data-piece][style]");
+    }, {}, move.from, move.color);
     await (byDrag ? dragMove(page, move.from, move.to) : clickMove(page, move.from, move.to));
     if (move.promotion) {
         const choice = await page.waitForSelector(`#board .promotion-dialog-button[data-piece="${move.color}${move.promotion}"]`);
@@ -437,14 +445,17 @@ describe("the page", () => {
     test("take back a move pair, resign, then analyse from a move of the game", async () => {
         const {page, problems} = await openPage();
         await startGame(page, {side: "w", timeControl: "60+0"});
-        const replied = () => page.waitForFunction(() => document.querySelectorAll("#moves button").length === 2 &&
-            document.getElementById("game-status").textContent.startsWith("Your move"), {timeout: 30000});
-        await boardMove(page, {from: "e2", to: "e4"}, true);
+        const replied = async () => {
+            await page.waitForFunction(() => document.querySelectorAll("#moves button").length >= 1, {timeout: 5000});
+            await page.waitForFunction(() => document.querySelectorAll("#moves button").length === 2 &&
+                document.getElementById("game-status").textContent.startsWith("Your move"), {timeout: 60000});
+        };
+        await boardMove(page, {from: "e2", to: "e4", color: "w"}, true);
         await replied();
         await page.click("#take-back");
         assert.equal(await page.$$eval("#moves button", (buttons) => buttons.length), 0);
         assert.equal(await shownFen(page), new Chess().fen());
-        await boardMove(page, {from: "d2", to: "d4"}, false);
+        await boardMove(page, {from: "d2", to: "d4", color: "w"}, false);
         await replied();
         await page.click("#resign");
         assert.equal(await pageResult(page), "0-1");

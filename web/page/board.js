@@ -29,8 +29,10 @@ export class Board {
         });
     }
 
+    // Without animation: the person's move is already on the board, the engine's is marked as
+    // the last move, and an animation overlapping another one makes the board warn on the console.
     show(fen, lastMove, checkedKing) {
-        this.board.setPosition(fen, true);
+        this.board.setPosition(fen, false);
         this.board.removeMarkers(LAST_MOVE);
         this.board.removeMarkers(CHECK);
         if (lastMove) {
@@ -98,8 +100,11 @@ export class Board {
         this.orient(this.board.getOrientation() === COLOR.white ? "b" : "w");
     }
 
+    // Turning the board redraws it all, which a click in the meantime would miss: only on a change.
     orient(color) {
-        this.board.setOrientation(color === "w" ? COLOR.white : COLOR.black);
+        if (color !== this.orientation) {
+            this.board.setOrientation(color === "w" ? COLOR.white : COLOR.black);
+        }
     }
 
     get orientation() {
