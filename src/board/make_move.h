@@ -133,6 +133,41 @@ inline void Restore_their_rights(Bitboard& b, Move_undo& u, int captured, int to
 
 }  // namespace make_detail
 
+// The plain capture, the move the capture search makes almost every time: written apart so that
+// it can take it without the dispatch on the kind.
+template <Color Us>
+inline void Make_capture(Bitboard& b, Move move, Move_undo& undo) {
+    using namespace make_detail;
+    using M = Mover<Us>;
+    const int from = From_coord(move), to = To_coord(move), captured = Captured_name(move);
+    M m{b};
+    undo.saved_taking_passage_yes = b.taking_passage_yes;
+    b.taking_passage_yes = 0;
+    m.Take(to);
+    b.eval += M::sign * piece_value[m.other_name[to]];
+    m.other_name[to] = 0;
+    m.Move_piece(from, to);
+    Clear_own_rights<Us>(b, undo, m.name[to], from);
+    Clear_their_rights<Us>(b, undo, captured, to);
+    b.all_piece = b.all_white_piece | b.all_black_piece;
+}
+
+template <Color Us>
+inline void Unmake_capture(Bitboard& b, Move move, Move_undo& undo) {
+    using namespace make_detail;
+    using M = Mover<Us>;
+    const int from = From_coord(move), to = To_coord(move), captured = Captured_name(move);
+    M m{b};
+    b.taking_passage_yes = undo.saved_taking_passage_yes;
+    Restore_own_rights<Us>(b, undo, m.name[to], from);
+    Restore_their_rights<Us>(b, undo, captured, to);
+    m.Move_piece(to, from);
+    m.other_name[to] = captured;
+    b.eval -= M::sign * piece_value[captured];
+    m.Toggle_other(to, captured);
+    b.all_piece = b.all_white_piece | b.all_black_piece;
+}
+
 template <Color Us>
 inline void Make_move(Bitboard& b, const Move_list& list, int index, Move_undo& undo) {
     using namespace make_detail;
@@ -140,6 +175,7 @@ inline void Make_move(Bitboard& b, const Move_list& list, int index, Move_undo& 
     const Move move = list.moves[index];
     const int kind = Move_kind_of(move), from = From_coord(move), to = To_coord(move);
     const int captured = Captured_name(move);
+    if (kind == kind_capture) return Make_capture<Us>(b, move, undo);
     M m{b};
 
     undo.saved_taking_passage_yes = b.taking_passage_yes;
@@ -159,14 +195,6 @@ inline void Make_move(Bitboard& b, const Move_list& list, int index, Move_undo& 
             }
             break;
         }
-        case kind_capture:
-            m.Take(to);
-            b.eval += M::sign * piece_value[m.other_name[to]];
-            m.other_name[to] = 0;
-            m.Move_piece(from, to);
-            Clear_own_rights<Us>(b, undo, m.name[to], from);
-            Clear_their_rights<Us>(b, undo, captured, to);
-            break;
         case kind_castling_queen:
         case kind_castling_king: {
             const int rook_from = kind == kind_castling_queen ? M::queen_rook : M::king_rook;
@@ -224,6 +252,7 @@ inline void Unmake_move(Bitboard& b, const Move_list& list, int index, Move_undo
     const Move move = list.moves[index];
     const int kind = Move_kind_of(move), from = From_coord(move), to = To_coord(move);
     const int captured = Captured_name(move);
+    if (kind == kind_capture) return Unmake_capture<Us>(b, move, undo);
     M m{b};
 
     b.taking_passage_yes = undo.saved_taking_passage_yes;
@@ -239,14 +268,6 @@ inline void Unmake_move(Bitboard& b, const Move_list& list, int index, Move_undo
             m.Move_piece(to, from);
             break;
         }
-        case kind_capture:
-            Restore_own_rights<Us>(b, undo, m.name[to], from);
-            Restore_their_rights<Us>(b, undo, captured, to);
-            m.Move_piece(to, from);
-            m.other_name[to] = captured;
-            b.eval -= M::sign * piece_value[captured];
-            m.Toggle_other(to, captured);
-            break;
         case kind_castling_queen:
         case kind_castling_king: {
             const int rook_from = kind == kind_castling_queen ? M::queen_rook : M::king_rook;

@@ -39,6 +39,18 @@ constexpr std::array<int, 64> Knight_scores() {
 
 constexpr std::array<int, 64> knight_score = Knight_scores();
 
+// The squares from which a knight reaches a square next to a king on each square: a knight
+// reaches the king's neighbourhood exactly when it stands on one of them.
+constexpr Square_table Knight_king_zone() {
+    Square_table t{};
+    for (int k = 0; k < 64; ++k)
+        for (int z = 0; z < 64; ++z)
+            if (king_attack[k] & coord_mask[z]) t[k] |= knight_attack[z];
+    return t;
+}
+
+constexpr Square_table knight_king_zone = Knight_king_zone();
+
 // What differs between the colours; the rest of each side's terms is written once.
 template <Color Us>
 struct Side {
@@ -50,13 +62,14 @@ struct Side {
     static constexpr int castled_queen_rook = Us == White ? sq::d1 : sq::d8;
 };
 
+// Knights and bishops weigh the same: their two sets are counted as one.
 template <Color Us>
 int Non_pawn_material(const Bitboard& b) {
+    static_assert(non_pawn_value[Knight] == non_pawn_value[Bishop]);
     const auto& pieces = Pieces_of<Us>(b);
-    int material = 0;
-    for (int code = Knight; code <= Queen; ++code)
-        material += non_pawn_value[code] * Bit_count(pieces[code]);
-    return material;
+    return non_pawn_value[Knight] * Bit_count(pieces[Knight] | pieces[Bishop]) +
+           non_pawn_value[Rook] * Bit_count(pieces[Rook]) +
+           non_pawn_value[Queen] * Bit_count(pieces[Queen]);
 }
 
 // The king on `king`: centralisation in the ending; in the middle game a charge for each
@@ -73,9 +86,10 @@ int King_term(const Bitboard& b, int king, bool ending) {
     return score;
 }
 
-// Number of squares reached; the counter rises once when one of them is next to the enemy king.
-inline int Mobility(Bitmask reached, int enemy_king, int& counter) {
-    counter += (reached & king_attack[enemy_king]) != 0;
+// Number of squares reached; the counter rises once when one of them is in the zone around the
+// enemy king.
+inline int Mobility(Bitmask reached, Bitmask king_zone, int& counter) {
+    counter += (reached & king_zone) != 0;
     return Bit_count(reached);
 }
 
@@ -84,19 +98,21 @@ inline int Mobility(Bitmask reached, int enemy_king, int& counter) {
 template <Color Us>
 int Piece_terms(const Bitboard& b, int enemy_king, int& counter) {
     const auto& pieces = Pieces_of<Us>(b);
+    const Bitmask occupied = b.all_piece;
+    const Bitmask zone = king_attack[enemy_king];
+    // Counted in a local: the caller's counter would be kept in memory.
+    int near = Bit_count(pieces[Knight] & knight_king_zone[enemy_king]);
     int score = 0;
     for (Bitmask set = pieces[Queen]; set; set &= set - 1)
-        score += Queen_mobility(b, Bit_scan_forward(set), enemy_king, counter);
+        score += Mobility(Queen_reach(Bit_scan_forward(set), occupied), zone, near);
+    // Only the file counts: a rook's moves along its rank are not scored.
     for (Bitmask set = pieces[Rook]; set; set &= set - 1)
-        score += Rook_mobility(b, Bit_scan_forward(set), enemy_king, counter);
+        score += Mobility(File_reach(Bit_scan_forward(set), occupied), zone, near);
     for (Bitmask set = pieces[Bishop]; set; set &= set - 1)
-        score += Bishop_mobility(b, Bit_scan_forward(set), enemy_king, counter);
-    const Bitmask king_zone = king_attack[enemy_king];
-    for (Bitmask set = pieces[Knight]; set; set &= set - 1) {
-        const int s = Bit_scan_forward(set);
-        counter += (knight_attack[s] & king_zone) != 0;
-        score += knight_score[s];
-    }
+        score += Mobility(Diagonal_reach(Bit_scan_forward(set), occupied), zone, near);
+    for (Bitmask set = pieces[Knight]; set; set &= set - 1)
+        score += knight_score[Bit_scan_forward(set)];
+    counter += near;
     return score;
 }
 
@@ -119,16 +135,16 @@ std::int32_t Material_balance(const Bitboard& b) {
 }
 
 int Queen_mobility(const Bitboard& b, int square, int enemy_king, int& counter) {
-    return Mobility(Queen_reach(square, b.all_piece), enemy_king, counter);
+    return Mobility(Queen_reach(square, b.all_piece), king_attack[enemy_king], counter);
 }
 
 // Only the file counts: a rook's moves along its rank are not scored.
 int Rook_mobility(const Bitboard& b, int square, int enemy_king, int& counter) {
-    return Mobility(File_reach(square, b.all_piece), enemy_king, counter);
+    return Mobility(File_reach(square, b.all_piece), king_attack[enemy_king], counter);
 }
 
 int Bishop_mobility(const Bitboard& b, int square, int enemy_king, int& counter) {
-    return Mobility(Diagonal_reach(square, b.all_piece), enemy_king, counter);
+    return Mobility(Diagonal_reach(square, b.all_piece), king_attack[enemy_king], counter);
 }
 
 std::int32_t Evaluate(const Bitboard& b) {

@@ -104,9 +104,16 @@ int Quiesce(Bitboard& b, int alpha, int beta, int ply) {
             }
             // Zeroed: the compiler cannot see that unmake reads only the fields make wrote.
             Move_undo undo{};
-            Make_move<Us>(b, list, i, undo);
+            const bool plain = Move_kind_of(list.moves[i]) == kind_capture;
+            if (plain)
+                Make_capture<Us>(b, list.moves[i], undo);
+            else
+                Make_move<Us>(b, list, i, undo);
             const int score = Quiesce<Them>(b, alpha, beta, ply + 1);
-            Unmake_move<Us>(b, list, i, undo);
+            if (plain)
+                Unmake_capture<Us>(b, list.moves[i], undo);
+            else
+                Unmake_move<Us>(b, list, i, undo);
             if (Better<Us>(score, best)) {
                 best = score;
                 if (Better<Us>(score, own_bound)) {

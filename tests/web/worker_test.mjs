@@ -53,14 +53,19 @@ before(async () => {
     await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
     address = `http://127.0.0.1:${server.address().port}/`;
     profile = mkdtempSync(join(tmpdir(), "tovek-chromium-"));
-    browser = await puppeteer.launch({
+    browser = await launch([]);
+});
+
+// A fresh profile, and none of the browser's own network traffic: this machine has no network.
+function launch(extra) {
+    return puppeteer.launch({
         executablePath: chromium,
         headless: true,
         args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
             "--disable-background-networking", "--disable-component-update", "--disable-sync",
-            `--user-data-dir=${profile}`]
+            `--user-data-dir=${mkdtempSync(join(profile, "run-"))}`, ...extra]
     });
-});
+}
 
 after(async () => {
     await browser?.close();
@@ -70,8 +75,8 @@ after(async () => {
 
 // An empty page of the site's origin, with or without the isolation headers, that starts the
 // worker and keeps every message it posts.
-async function startWorker(isolated) {
-    const page = await browser.newPage();
+async function startWorker(isolated, inBrowser = browser) {
+    const page = await inBrowser.newPage();
     const problems = [];
     page.on("console", (message) => {
         if (["error", "warn", "warning"].includes(message.type())) problems.push(message.text());
@@ -178,3 +183,25 @@ for (const isolated of [true, false]) {
         });
     });
 }
+
+test("without memory for the table the worker posts the engine's message, then its end", async () => {
+    // The browser's cap on WebAssembly memory, at 512 MB, stands for a phone that gives no more.
+    const capped = await launch(["--js-flags=--wasm-max-mem-pages=8192"]);
+    try {
+        for (const isolated of [true, false]) {
+            const worker = await startWorker(isolated, capped);
+            for (const line of ["isready", "setoption name Hash value 1024", "isready"]) await worker.send(line);
+            const messages = await worker.page.evaluate(async () => {
+                for (let i = 0; i < 2000 && !received.some((m) => typeof m == "object"); i++)
+                    await new Promise((resolve) => setTimeout(resolve, 5));
+                return received;
+            });
+            assert.deepEqual(messages, ["readyok ", "", "\xEF\xE0\xEC\xFF\xF2\xE8 \xED\xE5\xF2 ", {type: "exit", status: 1}],
+                isolated ? "isolated" : "without isolation");
+            assert.deepEqual(worker.problems, []);
+            await worker.page.close();
+        }
+    } finally {
+        await capped.close();
+    }
+});
