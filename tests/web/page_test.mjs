@@ -49,14 +49,18 @@ before(async () => {
     // A fresh profile, and none of the browser's own network traffic: this machine has no
     // network, and the page must not need one.
     profile = mkdtempSync(join(tmpdir(), "tovek-chromium-"));
-    browser = await puppeteer.launch({
+    browser = await launch();
+});
+
+function launch(extra = []) {
+    return puppeteer.launch({
         executablePath: chromium,
         headless: true,
         args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
             "--disable-background-networking", "--disable-component-update", "--disable-sync",
-            `--user-data-dir=${profile}`]
+            `--user-data-dir=${mkdtempSync(join(profile, "run-"))}`, ...extra]
     });
-});
+}
 
 after(async () => {
     await browser?.close();
@@ -68,8 +72,8 @@ after(async () => {
 
 // Opens the page and keeps what it says on the console, its uncaught errors and every request
 // that leaves the page's own origin.
-async function openPage(viewport = DESKTOP, {from = address, engineState = "ready"} = {}) {
-    const page = await browser.newPage();
+async function openPage(viewport = DESKTOP, {from = address, engineState = "ready", inBrowser = browser} = {}) {
+    const page = await inBrowser.newPage();
     const problems = [];
     page.on("console", (message) => {
         if (message.type() === "error" || message.type() === "warn" || message.type() === "warning") {
@@ -497,5 +501,24 @@ describe("the page", () => {
         await page.close();
         other.server.kill();
         rmSync(copy, {recursive: true, force: true});
+    });
+
+    test("an engine that ends for want of memory says so, and restarts with a smaller Hash", async () => {
+        // The browser's cap on WebAssembly memory, 512 MB, stands for a phone that gives no more.
+        const capped = await launch(["--js-flags=--wasm-max-mem-pages=8192"]);
+        try {
+            const {page} = await openPage(DESKTOP, {inBrowser: capped});
+            await page.select("#hash", "1024");
+            await waitForEngine(page, "ended", 60000);
+            assert.match(await text(page, "#engine-detail"), /the engine ended \(status \d+\)/);
+            assert.equal(await page.$eval("#restart-engine", (button) => button.hidden), false);
+            assert.equal(await page.$eval("#new-game", (button) => button.disabled), true);
+            await page.select("#hash", "64");
+            await page.click("#restart-engine");
+            await waitForEngine(page, "ready", 60000);
+            assert.equal(await page.$eval("#new-game", (button) => button.disabled), false);
+        } finally {
+            await capped.close();
+        }
     });
 });
