@@ -158,6 +158,7 @@ fi
 
 # The page in a real browser: Debian's Chromium, headless, driven through puppeteer-core as a
 # person uses the page (a 1+0 game on the board, mates in one, analysis and "Stop", bad FENs,
+# take back and resignation, an engine that cannot start or runs out of memory and its restart,
 # screenshots in build-web/screenshots). Needs chromium, node and Emscripten; the page's
 # libraries and the driver come from package-lock.json (npm ci, as .ci/run does).
 echo "== The page in Chromium"
