@@ -10,13 +10,12 @@ import {cpSync, existsSync, mkdirSync, mkdtempSync, readdirSync, rmSync} from "n
 import {tmpdir} from "node:os";
 import {dirname, join} from "node:path";
 import {fileURLToPath} from "node:url";
-import puppeteer from "puppeteer-core";
 import {Chess} from "chess.js";
+import {launchChromium} from "./support/chromium.mjs";
 
 const root = join(dirname(fileURLToPath(import.meta.url)), "..", "..");
 const site = join(root, "build-web", "site");
 const screenshots = join(root, "build-web", "screenshots");
-const chromium = process.env.TOVEK_CHROMIUM || "/usr/bin/chromium";
 const DESKTOP = {width: 1280, height: 900};
 // A phone's width; touch emulation is left off, as switching it makes puppeteer reload the page.
 const PHONE = {width: 390, height: 844};
@@ -53,13 +52,7 @@ before(async () => {
 });
 
 function launch(extra = []) {
-    return puppeteer.launch({
-        executablePath: chromium,
-        headless: true,
-        args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-            "--disable-background-networking", "--disable-component-update", "--disable-sync",
-            `--user-data-dir=${mkdtempSync(join(profile, "run-"))}`, ...extra]
-    });
+    return launchChromium(profile, extra);
 }
 
 after(async () => {

@@ -10,12 +10,11 @@ import {existsSync, mkdtempSync, readFileSync, rmSync} from "node:fs";
 import {createServer} from "node:http";
 import {tmpdir} from "node:os";
 import {extname, join} from "node:path";
-import puppeteer from "puppeteer-core";
 import {Chess} from "chess.js";
+import {launchChromium} from "./support/chromium.mjs";
 import {maskSpeeds, playSession, recordedSessions, root} from "./support/session.mjs";
 
 const site = join(root, "build-web", "site");
-const chromium = process.env.TOVEK_CHROMIUM || "/usr/bin/chromium";
 const Crowded = "rnbqkbnr/qqqqqqqq/8/8/8/8/QQQQQQQQ/RNBQKBNR w - - 0 1";
 const Isolation = {"Cross-Origin-Opener-Policy": "same-origin", "Cross-Origin-Embedder-Policy": "require-corp"};
 
@@ -56,15 +55,8 @@ before(async () => {
     browser = await launch([]);
 });
 
-// A fresh profile, and none of the browser's own network traffic: this machine has no network.
-function launch(extra) {
-    return puppeteer.launch({
-        executablePath: chromium,
-        headless: true,
-        args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-            "--disable-background-networking", "--disable-component-update", "--disable-sync",
-            `--user-data-dir=${mkdtempSync(join(profile, "run-"))}`, ...extra]
-    });
+function launch(extra = []) {
+    return launchChromium(profile, extra);
 }
 
 after(async () => {
