@@ -112,9 +112,9 @@ if (self.name === 'tovek-engine') {
     if (typeof event.data != 'string') return;
     received.push(Tovek_encoder.encode(event.data + '\n'));
     if (waiter) {
-      var done = waiter;
+      var take = waiter;
       waiter = null;
-      done.take();
+      take();
     }
   };
   Tovek_engine({
@@ -131,7 +131,7 @@ if (self.name === 'tovek-engine') {
           }
         };
         if (received.length) take();
-        else waiter = {take: take};
+        else waiter = take;
       },
       waiting: function(done) {
         if (received.length) {
