@@ -104,6 +104,8 @@ int Quiesce(Bitboard& b, int alpha, int beta, int ply) {
             }
             // Zeroed: the compiler cannot see that unmake reads only the fields make wrote.
             Move_undo undo{};
+            // The plain capture is made here directly: through Make_move, which the compiler does
+            // not inline, it costs a call (3% of all instructions).
             const bool plain = Move_kind_of(list.moves[i]) == kind_capture;
             if (plain)
                 Make_capture<Us>(b, list.moves[i], undo);
