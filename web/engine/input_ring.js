@@ -30,18 +30,6 @@ var Tovek_input_ring = (function() {
     return count;
   };
 
-  // Writes all of the data, waiting for the reader where the ring is full (not on a page's
-  // main thread or a worker that must keep taking messages: those use put).
-  Ring.prototype.putAll = function(data) {
-    var done = 0;
-    while (done < data.length) {
-      var read = Atomics.load(this.state, READ);
-      var count = this.put(data.subarray(done));
-      done += count;
-      if (count === 0) Atomics.wait(this.state, READ, read, 100);
-    }
-  };
-
   Ring.prototype.end = function() {
     Atomics.store(this.state, ENDED, 1);
     Atomics.notify(this.state, WRITTEN);

@@ -62,7 +62,7 @@ function feedInput(ring) {
 
 if (isMainThread) {
   const ring = new Ring();
-  const engine = new Worker(__filename, {workerData: {buffer: ring.buffer}, stdout: false});
+  const engine = new Worker(__filename, {workerData: {buffer: ring.buffer}});
   engine.on('exit', (status) => process.exit(status));
   engine.on('error', (error) => {
     process.stderr.write(`tovek: ${error}\n`);
