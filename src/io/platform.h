@@ -16,3 +16,9 @@ unsigned Platform_waiting();
 
 // Writes the bytes out at once.
 void Platform_write(const char* data, std::size_t length);
+
+// Zeroed memory for a large table, on the platform's large pages where it has them (a table
+// read at random addresses spends much of its time translating them); null when there is not
+// enough. Released with Platform_table_free, given the same size.
+void* Platform_table_alloc(std::size_t bytes);
+void Platform_table_free(void* table, std::size_t bytes);

@@ -1,7 +1,9 @@
 #include <poll.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 
 #include "io/platform.h"
@@ -28,4 +30,37 @@ unsigned Platform_waiting() {
 void Platform_write(const char* data, std::size_t length) {
     std::fwrite(data, 1, length, stdout);
     std::fflush(stdout);
+}
+
+namespace {
+
+constexpr std::size_t Page = 4096;
+constexpr std::size_t Large_page = std::size_t{2} << 20;
+
+constexpr std::size_t Whole_pages(std::size_t bytes) {
+    return (bytes + Page - 1) & ~(Page - 1);
+}
+
+}  // namespace
+
+// Mapped with a large page's worth to spare, then trimmed to start on a large-page boundary, so
+// that the kernel can back it with large pages where it offers them on request.
+void* Platform_table_alloc(std::size_t bytes) {
+    const std::size_t size = Whole_pages(bytes);
+    const std::size_t span = size + Large_page;
+    void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return nullptr;
+    const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t start = (first + Large_page - 1) & ~std::uintptr_t{Large_page - 1};
+    const std::size_t head = start - first;
+    if (head > 0) munmap(mapped, head);
+    if (span - head > size) munmap(reinterpret_cast<void*>(start + size), span - head - size);
+    void* table = reinterpret_cast<void*>(start);
+    // Refused where the kernel has no large pages: the table then stays on small ones.
+    madvise(table, size, MADV_HUGEPAGE);
+    return table;
+}
+
+void Platform_table_free(void* table, std::size_t bytes) {
+    if (table) munmap(table, Whole_pages(bytes));
 }

@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include "io/platform.h"
 
 // The host (a page's worker, or Node) holds the input and takes the output: these three come
@@ -21,4 +23,13 @@ unsigned Platform_waiting() {
 
 void Platform_write(const char* data, std::size_t length) {
     tovek_host_write(data, length);
+}
+
+// WebAssembly memory has one page size.
+void* Platform_table_alloc(std::size_t bytes) {
+    return std::calloc(bytes, 1);
+}
+
+void Platform_table_free(void* table, std::size_t) {
+    std::free(table);
 }

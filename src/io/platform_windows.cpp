@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "io/input.h"
@@ -129,4 +130,13 @@ unsigned Platform_waiting() {
 void Platform_write(const char* data, std::size_t length) {
     std::fwrite(data, 1, length, stdout);
     std::fflush(stdout);
+}
+
+// Large pages need a privilege that a program run from a GUI seldom has: plain memory.
+void* Platform_table_alloc(std::size_t bytes) {
+    return std::calloc(bytes, 1);
+}
+
+void Platform_table_free(void* table, std::size_t) {
+    std::free(table);
 }

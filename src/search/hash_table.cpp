@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "io/output.h"
+#include "io/platform.h"
 #include "search/search_state.h"
 
 Hash_entry* hash_table = nullptr;
@@ -24,13 +25,15 @@ namespace {
 // The storage as obtained; the table begins at its first cache line boundary, so that no entry
 // straddles two lines.
 void* hash_storage = nullptr;
+std::size_t hash_storage_bytes = 0;
 constexpr std::size_t Cache_line = 64;
 
 }  // namespace
 
 void Hash_alloc() {
     const std::uint32_t count = Hash_entry_count(hash_megabytes);
-    hash_storage = std::calloc(std::size_t{count} * sizeof(Hash_entry) + Cache_line, 1);
+    hash_storage_bytes = std::size_t{count} * sizeof(Hash_entry) + Cache_line;
+    hash_storage = Platform_table_alloc(hash_storage_bytes);
     if (!hash_storage) {
         // "No memory", in the Windows-1251 code page.
         Write_output("\xEF\xE0\xEC\xFF\xF2\xE8 \xED\xE5\xF2 \n");
@@ -44,7 +47,7 @@ void Hash_alloc() {
 }
 
 void Hash_release() {
-    std::free(hash_storage);
+    Platform_table_free(hash_storage, hash_storage_bytes);
     hash_storage = nullptr;
     hash_table = nullptr;
     hash_mask = 0;
