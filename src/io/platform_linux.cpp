@@ -54,7 +54,8 @@ void* Platform_table_alloc(std::size_t bytes) {
     const std::uintptr_t start = (first + Large_page - 1) & ~std::uintptr_t{Large_page - 1};
     const std::size_t head = start - first;
     if (head > 0) munmap(mapped, head);
-    if (span - head > size) munmap(reinterpret_cast<void*>(start + size), span - head - size);
+    // The spare page's worth is never all in front: something always stands past the end.
+    munmap(reinterpret_cast<void*>(start + size), span - head - size);
     void* table = reinterpret_cast<void*>(start);
     // Refused where the kernel has no large pages: the table then stays on small ones.
     madvise(table, size, MADV_HUGEPAGE);
