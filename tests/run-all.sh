@@ -95,6 +95,12 @@ else
     echo "tovek.exe or Debian's wine64 is missing (Debian: g++-mingw-w64-x86-64, wine64): stage skipped"
 fi
 
+# The tests that take the engine and the tool from TOVEK_ENGINE_COMMAND and TOVEK_TOOL_COMMAND,
+# for the builds run under an emulator or a host: all but the two about the table's memory (an
+# address limit set with ulimit, a gigabyte table built within moments), which depend on the
+# emulator's or the host's own memory.
+engine_under_test_filter='--gtest_filter=Protocol.*:SearchProtocol.*:Running_search.*:Transcript.*:PerftTool.*:EvalCommand.*:-Protocol.NoMemoryForTheTable:Protocol.LargestTableAnswersAtOnce'
+
 # The 64-bit ARM build run for real: cross-compiled, then started under qemu-user as the engine
 # under test. The portable code paths (no popcnt or pext) must give the same node counts, lines
 # and behaviours as the x86-64 build: the protocol tests, the running-search behaviours, the
@@ -117,7 +123,7 @@ if command -v aarch64-linux-gnu-g++ >/dev/null && command -v qemu-aarch64 >/dev/
     fi
     TOVEK_ENGINE_COMMAND="${qemu[*]} $PWD/build-arm64/tovek" \
         TOVEK_TOOL_COMMAND="${qemu[*]} $PWD/build-arm64/tovek-tool" \
-        build/tovek_tests --gtest_filter='Protocol.*:SearchProtocol.*:Running_search.*:Transcript.*:PerftTool.*:EvalCommand.*:-Protocol.NoMemoryForTheTable:Protocol.LargestTableAnswersAtOnce' ||
+        build/tovek_tests "$engine_under_test_filter" ||
         arm_failed=1
     echo "64-bit ARM build under qemu: $(($(date +%s) - arm_started)) s"
     [[ $arm_failed == 0 ]] || exit 1
@@ -139,7 +145,7 @@ if command -v emcc >/dev/null && command -v node >/dev/null && command -v npm >/
     web_failed=0
     node_engine=(env TOVEK_ENGINE_COMMAND="node $PWD/build-web/tovek.js"
                  TOVEK_TOOL_COMMAND="node $PWD/build-web/tovek-tool.js")
-    "${node_engine[@]}" build/tovek_tests --gtest_filter='Protocol.*:SearchProtocol.*:Running_search.*:Transcript.*:PerftTool.*:EvalCommand.*:-Protocol.NoMemoryForTheTable:Protocol.LargestTableAnswersAtOnce' ||
+    "${node_engine[@]}" build/tovek_tests "$engine_under_test_filter" ||
         web_failed=1
     "${node_engine[@]}" TOVEK_MATCH_GAMES=2 TOVEK_MATCH_CLOCK=5+0.05 TOVEK_MATCH_MAX_PLIES=120 \
         TOVEK_MATCH_OPPONENTS=stockfish TOVEK_MATCH_NO_FORFEITS=1 \
