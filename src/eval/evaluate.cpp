@@ -1,7 +1,5 @@
 #include "eval/evaluate.h"
 
-#include <array>
-#include <bit>
 
 #include "board/make_move.h"
 #include "board/tables.h"
@@ -28,17 +26,6 @@ constexpr Square_table Shelter(int ahead) {
 constexpr Square_table white_king_shelter = Shelter(1);
 constexpr Square_table black_king_shelter = Shelter(-1);
 
-// A knight's placement bonus plus the number of squares it reaches, which the board around it
-// does not change.
-constexpr std::array<int, 64> Knight_scores() {
-    std::array<int, 64> t{};
-    for (int s = 0; s < 64; ++s)
-        t[s] = knight_coord_bonus[s] + std::popcount(knight_attack[s]);
-    return t;
-}
-
-constexpr std::array<int, 64> knight_score = Knight_scores();
-
 // The squares from which a knight reaches a square next to a king on each square: a knight
 // reaches the king's neighbourhood exactly when it stands on one of them.
 constexpr Square_table Knight_king_zone() {
@@ -62,16 +49,6 @@ struct Side {
     static constexpr int castled_queen_rook = Us == White ? sq::d1 : sq::d8;
 };
 
-// Knights and bishops weigh the same: their two sets are counted as one.
-template <Color Us>
-int Non_pawn_material(const Bitboard& b) {
-    static_assert(non_pawn_value[Knight] == non_pawn_value[Bishop]);
-    const auto& pieces = Pieces_of<Us>(b);
-    return non_pawn_value[Knight] * Bit_count(pieces[Knight] | pieces[Bishop]) +
-           non_pawn_value[Rook] * Bit_count(pieces[Rook]) +
-           non_pawn_value[Queen] * Bit_count(pieces[Queen]);
-}
-
 // The king on `king`: centralisation in the ending; in the middle game a charge for each
 // square in front of it without an own piece, and a bonus for a castled king beside its rook.
 template <Color Us>
@@ -93,8 +70,8 @@ inline int Mobility(Bitmask reached, Bitmask king_zone, int& counter) {
     return Bit_count(reached);
 }
 
-// Mobility and knight placement of Us's pieces; raises `counter` for each piece that reaches
-// a square next to the enemy king.
+// Mobility of Us's sliders (the knights' placement is a kept sum); raises `counter` for each piece
+// that reaches a square next to the enemy king.
 template <Color Us>
 int Piece_terms(const Bitboard& b, int enemy_king, int& counter) {
     const auto& pieces = Pieces_of<Us>(b);
@@ -110,8 +87,6 @@ int Piece_terms(const Bitboard& b, int enemy_king, int& counter) {
         score += Mobility(File_reach(Bit_scan_forward(set), occupied), zone, near);
     for (Bitmask set = pieces[Bishop]; set; set &= set - 1)
         score += Mobility(Diagonal_reach(Bit_scan_forward(set), occupied), zone, near);
-    for (Bitmask set = pieces[Knight]; set; set &= set - 1)
-        score += knight_score[Bit_scan_forward(set)];
     counter += near;
     return score;
 }
@@ -148,13 +123,13 @@ int Bishop_mobility(const Bitboard& b, int square, int enemy_king, int& counter)
 }
 
 std::int32_t Evaluate(const Bitboard& b) {
-    const bool white_ending = Non_pawn_material<Black>(b) <= ending_material;
-    const bool black_ending = Non_pawn_material<White>(b) <= ending_material;
+    const bool white_ending = b.black_non_pawn <= ending_material;
+    const bool black_ending = b.white_non_pawn <= ending_material;
     // A missing king is taken to stand on a1 for the attack counts.
     const int white_king = King_square<White>(b);
     const int black_king = King_square<Black>(b);
 
-    int score = 0;
+    int score = b.knight_balance;
     if (b.white_piece[King]) score += King_term<White>(b, white_king, white_ending);
     if (b.black_piece[King]) score -= King_term<Black>(b, black_king, black_ending);
 
