@@ -1,6 +1,5 @@
 #include "eval/evaluate.h"
 
-
 #include "board/make_move.h"
 #include "board/tables.h"
 #include "eval/eval_tables.h"
