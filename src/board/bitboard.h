@@ -56,11 +56,10 @@ struct Bitboard {
     std::uint8_t castling_k;
     std::uint64_t hash_key;
     std::int32_t eval;
-    // Kept by make and unmake for the evaluation (board/piece_sums.h): each side's non-pawn
-    // material, and white's knight placement minus black's.
+    // Each side's non-pawn material, kept by make and unmake for the evaluation
+    // (board/non_pawn_material.h).
     std::int32_t white_non_pawn;
     std::int32_t black_non_pawn;
-    std::int32_t knight_balance;
 };
 
 constexpr int Max_moves = 256;

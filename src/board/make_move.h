@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "board/bitboard.h"
-#include "board/piece_sums.h"
+#include "board/non_pawn_material.h"
 #include "board/tables.h"
 
 // What a make saves for its unmake. A field is written only when the move changes it, and
@@ -146,10 +146,9 @@ inline void Make_capture(Bitboard& b, Move move, Move_undo& undo) {
     b.taking_passage_yes = 0;
     m.Take(to);
     b.eval += M::sign * piece_value[m.other_name[to]];
-    Piece_sums_change<M::them>(b, m.other_name[to], to, -1);
+    Non_pawn_change<M::them>(b, m.other_name[to], -1);
     m.other_name[to] = 0;
     m.Move_piece(from, to);
-    Piece_sums_move<Us>(b, m.name[to], from, to);
     Clear_own_rights<Us>(b, undo, m.name[to], from);
     Clear_their_rights<Us>(b, undo, captured, to);
     b.all_piece = b.all_white_piece | b.all_black_piece;
@@ -165,10 +164,9 @@ inline void Unmake_capture(Bitboard& b, Move move, Move_undo& undo) {
     Restore_own_rights<Us>(b, undo, m.name[to], from);
     Restore_their_rights<Us>(b, undo, captured, to);
     m.Move_piece(to, from);
-    Piece_sums_move<Us>(b, m.name[from], to, from);
     m.other_name[to] = captured;
     b.eval -= M::sign * piece_value[captured];
-    Piece_sums_change<M::them>(b, captured, to, 1);
+    Non_pawn_change<M::them>(b, captured, 1);
     m.Toggle_other(to, captured);
     b.all_piece = b.all_white_piece | b.all_black_piece;
 }
@@ -189,7 +187,6 @@ inline void Make_move(Bitboard& b, const Move_list& list, int index, Move_undo& 
         case kind_quiet: {
             m.Move_piece(from, to);
             const int code = m.name[to];
-            Piece_sums_move<Us>(b, code, from, to);
             if (code == Pawn && to - from == 2 * M::up) {
                 undo.saved_taking_passage_x = b.taking_passage_x;
                 undo.saved_taking_passage_y = b.taking_passage_y;
@@ -205,7 +202,6 @@ inline void Make_move(Bitboard& b, const Move_list& list, int index, Move_undo& 
         case kind_castling_king: {
             const int rook_from = kind == kind_castling_queen ? M::queen_rook : M::king_rook;
             const int rook_to = kind == kind_castling_queen ? M::queen_rook_to : M::king_rook_to;
-            // King and rook weigh nothing in the piece sums; neither do pawns below.
             m.Move_piece(from, to);
             m.Move_piece(rook_from, rook_to);
             Save_and_clear(Castling_queen_side<Us>(b), Saved_queen_side<Us>(undo));
@@ -227,7 +223,7 @@ inline void Make_move(Bitboard& b, const Move_list& list, int index, Move_undo& 
             m.name[to] = piece;
             m.name[from] = 0;
             b.eval += M::sign * (piece_value[piece] - piece_value[Pawn]);
-            Piece_sums_change<Us>(b, piece, to, 1);
+            Non_pawn_change<Us>(b, piece, 1);
             m.Place(to);
             break;
         }
@@ -240,8 +236,8 @@ inline void Make_move(Bitboard& b, const Move_list& list, int index, Move_undo& 
             m.Take(to);
             b.eval +=
                 M::sign * (piece_value[m.other_name[to]] + piece_value[piece] - piece_value[Pawn]);
-            Piece_sums_change<M::them>(b, m.other_name[to], to, -1);
-            Piece_sums_change<Us>(b, piece, to, 1);
+            Non_pawn_change<M::them>(b, m.other_name[to], -1);
+            Non_pawn_change<Us>(b, piece, 1);
             m.name[to] = piece;
             m.other_name[to] = 0;
             m.name[from] = 0;
@@ -269,7 +265,6 @@ inline void Unmake_move(Bitboard& b, const Move_list& list, int index, Move_undo
     switch (kind) {
         case kind_quiet: {
             const int code = m.name[to];
-            Piece_sums_move<Us>(b, code, to, from);
             if (code == Pawn && to - from == 2 * M::up) {
                 b.taking_passage_x = undo.saved_taking_passage_x;
                 b.taking_passage_y = undo.saved_taking_passage_y;
@@ -301,7 +296,7 @@ inline void Unmake_move(Bitboard& b, const Move_list& list, int index, Move_undo
         case kind_promotion + Queen:
             m.Lift(to);
             b.eval += M::sign * (piece_value[Pawn] - piece_value[m.name[to]]);
-            Piece_sums_change<Us>(b, m.name[to], to, -1);
+            Non_pawn_change<Us>(b, m.name[to], -1);
             m.name[from] = Pawn;
             m.name[to] = 0;
             m.Place(from);
@@ -314,8 +309,8 @@ inline void Unmake_move(Bitboard& b, const Move_list& list, int index, Move_undo
             m.Lift(to);
             b.eval +=
                 M::sign * (piece_value[Pawn] - piece_value[m.name[to]] - piece_value[captured]);
-            Piece_sums_change<Us>(b, m.name[to], to, -1);
-            Piece_sums_change<M::them>(b, captured, to, 1);
+            Non_pawn_change<Us>(b, m.name[to], -1);
+            Non_pawn_change<M::them>(b, captured, 1);
             m.name[from] = Pawn;
             m.name[to] = 0;
             m.other_name[to] = captured;

@@ -1,16 +1,28 @@
-// The evaluation's constant data: the piece-square tables. Each table lists its 64 entries as
-// stored, eight to a line, index 0 first. The non-pawn values and the knights' table are in
-// board/piece_sums.h, whose sums make and unmake keep.
+// The evaluation's constant data: the piece-square tables (the non-pawn values for the game
+// phase are in board/non_pawn_material.h). Each table lists its 64 entries as stored, eight to a
+// line, index 0 first.
 #pragma once
 
 #include <cstdint>
 
-#include "board/piece_sums.h"
+#include "board/non_pawn_material.h"
 
 using Score_table = std::int32_t[64];
 
 // Opponent's non-pawn material at or below which a side's king and pawns play the ending.
 inline constexpr std::int32_t ending_material = 1600;
+
+// Every knight, read with its own square.
+inline constexpr Score_table knight_coord_bonus = {
+    0, 0, 0, 0, 0, 0, 0, 0,  //
+    0, 3, 3, 3, 3, 3, 3, 0,  //
+    1, 3, 7, 6, 6, 7, 3, 1,  //
+    2, 5, 6, 8, 8, 6, 5, 2,  //
+    2, 5, 6, 8, 8, 6, 5, 2,  //
+    1, 3, 7, 6, 6, 7, 3, 1,  //
+    0, 3, 3, 3, 3, 3, 3, 0,  //
+    0, 0, 0, 0, 0, 0, 0, 0,  //
+};
 
 // Pawns in the middle game, read with 63 - square for both colours.
 inline constexpr Score_table pawn_coord_bonus = {

@@ -1,5 +1,8 @@
 #include "eval/evaluate.h"
 
+#include <array>
+#include <bit>
+
 #include "board/make_move.h"
 #include "board/tables.h"
 #include "eval/eval_tables.h"
@@ -24,6 +27,17 @@ constexpr Square_table Shelter(int ahead) {
 
 constexpr Square_table white_king_shelter = Shelter(1);
 constexpr Square_table black_king_shelter = Shelter(-1);
+
+// A knight's placement bonus plus the number of squares it reaches, which the board around it
+// does not change.
+constexpr std::array<int, 64> Knight_scores() {
+    std::array<int, 64> t{};
+    for (int s = 0; s < 64; ++s)
+        t[s] = knight_coord_bonus[s] + std::popcount(knight_attack[s]);
+    return t;
+}
+
+constexpr std::array<int, 64> knight_score = Knight_scores();
 
 // The squares from which a knight reaches a square next to a king on each square: a knight
 // reaches the king's neighbourhood exactly when it stands on one of them.
@@ -69,8 +83,8 @@ inline int Mobility(Bitmask reached, Bitmask king_zone, int& counter) {
     return Bit_count(reached);
 }
 
-// Mobility of Us's sliders (the knights' placement is a kept sum); raises `counter` for each piece
-// that reaches a square next to the enemy king.
+// Mobility and knight placement of Us's pieces; raises `counter` for each piece that reaches
+// a square next to the enemy king.
 template <Color Us>
 int Piece_terms(const Bitboard& b, int enemy_king, int& counter) {
     const auto& pieces = Pieces_of<Us>(b);
@@ -86,6 +100,8 @@ int Piece_terms(const Bitboard& b, int enemy_king, int& counter) {
         score += Mobility(File_reach(Bit_scan_forward(set), occupied), zone, near);
     for (Bitmask set = pieces[Bishop]; set; set &= set - 1)
         score += Mobility(Diagonal_reach(Bit_scan_forward(set), occupied), zone, near);
+    for (Bitmask set = pieces[Knight]; set; set &= set - 1)
+        score += knight_score[Bit_scan_forward(set)];
     counter += near;
     return score;
 }
@@ -122,13 +138,14 @@ int Bishop_mobility(const Bitboard& b, int square, int enemy_king, int& counter)
 }
 
 std::int32_t Evaluate(const Bitboard& b) {
+    // Each side's non-pawn material is kept by make and unmake.
     const bool white_ending = b.black_non_pawn <= ending_material;
     const bool black_ending = b.white_non_pawn <= ending_material;
     // A missing king is taken to stand on a1 for the attack counts.
     const int white_king = King_square<White>(b);
     const int black_king = King_square<Black>(b);
 
-    int score = b.knight_balance;
+    int score = 0;
     if (b.white_piece[King]) score += King_term<White>(b, white_king, white_ending);
     if (b.black_piece[King]) score -= King_term<Black>(b, black_king, black_ending);
 

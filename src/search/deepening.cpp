@@ -6,7 +6,7 @@
 #include "board/make_move.h"
 #include "board/move_text.h"
 #include "board/movegen.h"
-#include "board/piece_sums.h"
+#include "board/non_pawn_material.h"
 #include "eval/evaluate.h"
 #include "io/clock.h"
 #include "io/output.h"
@@ -112,7 +112,7 @@ std::int64_t Deepening(Bitboard& b, const Go_parameters& go, const Game_history&
     search_state.stop_search = false;
     const std::int32_t material = Material_balance(b);
     b.eval = material;
-    Piece_sums_full(b);
+    Non_pawn_full(b);
 
     std::int64_t total_nodes = 0;
     bool searched = false;

@@ -1,6 +1,6 @@
 #include "uci/fen_parse.h"
 
-#include "board/piece_sums.h"
+#include "board/non_pawn_material.h"
 #include "board/tables.h"
 
 namespace {
@@ -166,5 +166,5 @@ void Fen_parse(Bitboard& b, std::string_view text) {
 
     Keep_matching_rights(b);
     Keep_matching_passage(b);
-    Piece_sums_full(b);
+    Non_pawn_full(b);
 }

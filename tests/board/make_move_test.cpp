@@ -5,7 +5,7 @@
 #include "board/attacks.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
-#include "board/piece_sums.h"
+#include "board/non_pawn_material.h"
 #include "board/record_check.h"
 #include "board/zobrist.h"
 #include "support/positions.h"
@@ -344,7 +344,7 @@ struct Walk {
             if (const std::string fault = Record_fault(b); !fault.empty()) fail(fault);
             if (b.eval != Material_of(b)) fail("eval is not the material balance");
             Bitboard recounted = b;
-            Piece_sums_full(recounted);
+            Non_pawn_full(recounted);
             if (const std::string sum = Record_difference(recounted, b); !sum.empty())
                 fail(sum + " differs from its count over the pieces");
             if (b.colour_move != before.colour_move || b.hash_key != before.hash_key)

@@ -34,7 +34,6 @@ inline std::string Record_difference(const Bitboard& a, const Bitboard& b) {
     if (a.eval != b.eval) return "eval";
     if (a.white_non_pawn != b.white_non_pawn) return "white_non_pawn";
     if (a.black_non_pawn != b.black_non_pawn) return "black_non_pawn";
-    if (a.knight_balance != b.knight_balance) return "knight_balance";
     return "";
 }
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "board/piece_sums.h"
+#include "board/non_pawn_material.h"
 #include "eval/evaluate.h"
 #include "eval/literal_evaluate.h"
 #include "eval/pawn_cache.h"
@@ -30,7 +30,7 @@ Bitboard Without_pieces(Bitboard b) {
         b.all_piece &= ~bit;
         names[s] = 0;
     }
-    Piece_sums_full(b);
+    Non_pawn_full(b);
     return b;
 }
 
