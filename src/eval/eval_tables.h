@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-#include "board/non_pawn_material.h"
-
 using Score_table = std::int32_t[64];
 
 // Opponent's non-pawn material at or below which a side's king and pawns play the ending.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "board/non_pawn_material.h"
 #include "eval/eval_tables.h"
 #include "eval/mirror_fen.h"
 #include "support/positions.h"

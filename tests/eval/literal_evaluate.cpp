@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "board/non_pawn_material.h"
 #include "eval/eval_tables.h"
 
 namespace literal {
