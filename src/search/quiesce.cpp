@@ -56,9 +56,15 @@ int Leaf(Bitboard& b, const Game_history& game, int alpha, int beta, int ply) {
     return Quiesce<Us>(b, alpha, beta, ply);
 }
 
+namespace {
+
 template <Color Us>
-int Quiesce(Bitboard& b, int alpha, int beta, int ply) {
-    constexpr Color Them = Opponent(Us);
+int Captures(Bitboard& b, int alpha, int beta, int ply, int stand_pat, bool raised);
+
+// The node up to its static score: most nodes end there, and they are answered in the caller's
+// frame without setting up the capture search's.
+template <Color Us>
+inline int Stand_pat_or_captures(Bitboard& b, int alpha, int beta, int ply) {
     // After "stop" the root discards what this node would find.
     if (search_state.stop_search) return 0;
     if (search_state.quiesce_poll_count > Poll_interval) {
@@ -67,7 +73,6 @@ int Quiesce(Bitboard& b, int alpha, int beta, int ply) {
     }
     ++search_state.quiesce_poll_count;
     const int stand_pat = Evaluate(b) + b.eval;
-    int best = stand_pat;
     bool raised = false;
     // The side to move may keep the static score instead of capturing.
     int& own_bound = Us == White ? alpha : beta;
@@ -77,7 +82,16 @@ int Quiesce(Bitboard& b, int alpha, int beta, int ply) {
         own_bound = stand_pat;
         raised = true;
     }
+    return Captures<Us>(b, alpha, beta, ply, stand_pat, raised);
+}
 
+template <Color Us>
+[[gnu::noinline]] int Captures(Bitboard& b, int alpha, int beta, int ply, int stand_pat,
+                               bool raised) {
+    constexpr Color Them = Opponent(Us);
+    int best = stand_pat;
+    int& own_bound = Us == White ? alpha : beta;
+    const int other_bound = Us == White ? beta : alpha;
     if (ply < Ply_limit) {
         // Captures that cannot bring the score back to the bound are not even generated.
         const int margin = Us == White ? alpha - stand_pat : stand_pat - beta;
@@ -111,7 +125,7 @@ int Quiesce(Bitboard& b, int alpha, int beta, int ply) {
                 Make_capture<Us>(b, list.moves[i], undo);
             else
                 Make_move<Us>(b, list, i, undo);
-            const int score = Quiesce<Them>(b, alpha, beta, ply + 1);
+            const int score = Stand_pat_or_captures<Them>(b, alpha, beta, ply + 1);
             if (plain)
                 Unmake_capture<Us>(b, list.moves[i], undo);
             else
@@ -133,6 +147,13 @@ int Quiesce(Bitboard& b, int alpha, int beta, int ply) {
     }
     if (raised) PV_from_path(ply, stand_pat);
     return best;
+}
+
+}  // namespace
+
+template <Color Us>
+int Quiesce(Bitboard& b, int alpha, int beta, int ply) {
+    return Stand_pat_or_captures<Us>(b, alpha, beta, ply);
 }
 
 template int Leaf<White>(Bitboard&, const Game_history&, int, int, int);
