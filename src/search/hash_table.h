@@ -52,6 +52,17 @@ inline bool Hash_probe(std::uint64_t key) {
     return hash_table && Hash_entry_key(Hash_slot(key)) == key;
 }
 
+// The move the slot holds for this very position, 0 when it holds none, read without a branch
+// on the slot: the slot is seldom in a cache, and a branch on it that the processor guesses
+// wrong would throw away all the work done while it comes.
+inline Move Hash_move_if_held(std::uint64_t key) {
+    if (!hash_table) return 0;
+    const Hash_entry& slot = Hash_slot(key);
+    const std::uint64_t differs = (slot.key ^ key) | (slot.stamp ^ hash_stamp);
+    const Move held = static_cast<Move>(differs == 0);
+    return static_cast<Move>(slot.move) & (Move{0} - held);
+}
+
 void Hash_store(const Move_list& list, int index, std::uint64_t key, int bound, int ply, int depth);
 // Brings the stored move of the key's slot to the front of the list; true when it was there.
 bool Hash_move_to_front(Move_list& list, std::uint64_t key);

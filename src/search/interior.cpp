@@ -63,8 +63,7 @@ int Search(Bitboard& b, const Game_history& game, int alpha, int beta, int horiz
 
     // The slot is read before the moves are generated: it is seldom in a cache, and generation
     // goes on while it comes. Nothing stores into the table until the moves are tried.
-    const bool slot_held = Hash_probe(b.hash_key);
-    const auto slot_move = static_cast<Move>(slot_held ? Hash_slot(b.hash_key).move : 0);
+    const Move slot_move = Hash_move_if_held(b.hash_key);
     Move_list list;
     Generate_all<Us>(b, list);
     Move_order order;
@@ -72,7 +71,7 @@ int Search(Bitboard& b, const Game_history& game, int alpha, int beta, int horiz
     const int killer_place = list.capture_count > 0 && list.scores[0] >= 0 ? 1 : 0;
     Order_lift(order, killer_1[ply], killer_place);
     Order_lift(order, killer_2[ply], killer_place + 1);
-    const bool hash_found = slot_held && Order_lift(order, slot_move, 0);
+    const bool hash_found = slot_move != 0 && Order_lift(order, slot_move, 0);
     if (pv_node && !hash_found && !null_banned && depth >= 3) {
         const std::int64_t nodes = search_state.node_count;
         Search<Us>(b, game, alpha, beta, horizon - 2, ply, last_kind, last_index, true, in_check,

@@ -117,6 +117,23 @@ TEST_F(Hash_table, ClearStaysEmptyWhenTheStampsWrap) {
     }
 }
 
+// The move comes back for the very position only: not for another key of the same slot, not
+// after the table is emptied, and not without a table.
+TEST_F(Hash_table, MoveIfHeldOnlyForTheSamePositionThisSearch) {
+    const Move_list list = List_of({e2e4, g1f3});
+    const std::uint64_t key = 0x5555'0000'0000'0042ull;
+    const std::uint64_t same_slot = 0x6666'0000'0000'0042ull;
+    EXPECT_EQ(Hash_move_if_held(key), 0u);
+    Hash_store(list, 1, key, bound_exact, 2, 4);
+    EXPECT_EQ(Hash_move_if_held(key), g1f3);
+    EXPECT_EQ(Hash_move_if_held(same_slot), 0u);
+    EXPECT_EQ(Hash_move_if_held(key ^ 0x100), 0u);
+    Hash_clear();
+    EXPECT_EQ(Hash_move_if_held(key), 0u);
+    Hash_release();
+    EXPECT_EQ(Hash_move_if_held(key), 0u);
+}
+
 TEST_F(Hash_table, StoreWritesEveryFieldIntoTheKeysSlot) {
     const Move_list list = List_of({e2e4, g1f3});
     const std::uint64_t key = 0xABCD'0000'0001'8005ull;  // low bits beyond the mask are ignored
