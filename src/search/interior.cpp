@@ -13,28 +13,41 @@
 
 namespace {
 
+template <Color Us>
+int Interior_node(Bitboard& b, const Game_history& game, int alpha, int beta, int horizon, int ply,
+                  int last_kind, int last_index, bool pv_node, bool in_check, bool null_banned);
+
+// A node at the horizon is a leaf: it is handed on before the interior node's frame, with its
+// two move lists, is set up.
+template <Color Us>
+inline int Node_or_leaf(Bitboard& b, const Game_history& game, int alpha, int beta, int horizon,
+                        int ply, int last_kind, int last_index, bool pv_node, bool in_check,
+                        bool null_banned) {
+    if (search_state.stop_search) return 0;
+    if (ply >= horizon || ply >= Ply_limit) return Leaf<Us>(b, game, alpha, beta, ply);
+    return Interior_node<Us>(b, game, alpha, beta, horizon, ply, last_kind, last_index, pv_node,
+                             in_check, null_banned);
+}
+
 // Searches the opponent's reply to a node of Us with the null window at Us's bound.
 template <Color Us>
 int Null_window(Bitboard& b, const Game_history& game, int alpha, int beta, int horizon, int ply,
                 int last_kind, int last_index, bool in_check, bool null_banned) {
     constexpr Color Them = Opponent(Us);
     if constexpr (Us == White)
-        return Search<Them>(b, game, alpha, alpha + 1, horizon, ply, last_kind, last_index, false,
-                            in_check, null_banned);
+        return Node_or_leaf<Them>(b, game, alpha, alpha + 1, horizon, ply, last_kind, last_index,
+                                  false, in_check, null_banned);
     else
-        return Search<Them>(b, game, beta - 1, beta, horizon, ply, last_kind, last_index, false,
-                            in_check, null_banned);
+        return Node_or_leaf<Them>(b, game, beta - 1, beta, horizon, ply, last_kind, last_index,
+                                  false, in_check, null_banned);
 }
 
-}  // namespace
-
 template <Color Us>
-int Search(Bitboard& b, const Game_history& game, int alpha, int beta, int horizon, int ply,
-           int last_kind, [[maybe_unused]] int last_index, bool pv_node, bool in_check,
-           bool null_banned) {
+[[gnu::noinline]] int Interior_node(Bitboard& b, const Game_history& game, int alpha, int beta,
+                                    int horizon, int ply, int last_kind,
+                                    [[maybe_unused]] int last_index, bool pv_node, bool in_check,
+                                    bool null_banned) {
     constexpr Color Them = Opponent(Us);
-    if (search_state.stop_search) return 0;
-    if (ply >= horizon || ply >= Ply_limit) return Leaf<Us>(b, game, alpha, beta, ply);
     const int depth = horizon - ply;
     // The side to move's bound moves; the other one is fixed for the node.
     int& own_bound = Us == White ? alpha : beta;
@@ -74,8 +87,8 @@ int Search(Bitboard& b, const Game_history& game, int alpha, int beta, int horiz
     const bool hash_found = slot_move != 0 && Order_lift(order, slot_move, 0);
     if (pv_node && !hash_found && !null_banned && depth >= 3) {
         const std::int64_t nodes = search_state.node_count;
-        Search<Us>(b, game, alpha, beta, horizon - 2, ply, last_kind, last_index, true, in_check,
-                   true);
+        Node_or_leaf<Us>(b, game, alpha, beta, horizon - 2, ply, last_kind, last_index, true,
+                         in_check, true);
         search_state.node_count = nodes;
         Order_lift(order, best_line.moves[ply], 0);
     }
@@ -113,8 +126,8 @@ int Search(Bitboard& b, const Game_history& game, int alpha, int beta, int horiz
 
         int score;
         if (i == 0) {
-            score = Search<Them>(b, game, alpha, beta, new_horizon, ply + 1, kind, 0, pv_node,
-                                 gives_check, null_banned);
+            score = Node_or_leaf<Them>(b, game, alpha, beta, new_horizon, ply + 1, kind, 0, pv_node,
+                                       gives_check, null_banned);
         } else {
             // A late quiet move is first tried one ply shallower.
             if (i > reduction_start && !pv_node && depth >= 3 && !gives_check)
@@ -126,8 +139,8 @@ int Search(Bitboard& b, const Game_history& game, int alpha, int beta, int horiz
                 score = Null_window<Us>(b, game, alpha, beta, new_horizon, ply + 1, kind, i,
                                         gives_check, null_banned);
             if (alpha < score && score < beta)
-                score = Search<Them>(b, game, alpha, beta, new_horizon, ply + 1, kind, i, pv_node,
-                                     gives_check, null_banned);
+                score = Node_or_leaf<Them>(b, game, alpha, beta, new_horizon, ply + 1, kind, i,
+                                           pv_node, gives_check, null_banned);
         }
         Unmake_move<Us>(b, played, i, undo);
         b.hash_key = node_key;
@@ -160,6 +173,15 @@ int Search(Bitboard& b, const Game_history& game, int alpha, int beta, int horiz
     Hash_store(played, best_index, b.hash_key, raised ? bound_exact : bound_upper, ply,
                search_state.iteration_depth);
     return best;
+}
+
+}  // namespace
+
+template <Color Us>
+int Search(Bitboard& b, const Game_history& game, int alpha, int beta, int horizon, int ply,
+           int last_kind, int last_index, bool pv_node, bool in_check, bool null_banned) {
+    return Node_or_leaf<Us>(b, game, alpha, beta, horizon, ply, last_kind, last_index, pv_node,
+                            in_check, null_banned);
 }
 
 template int Search<White>(Bitboard&, const Game_history&, int, int, int, int, int, int, bool, bool,
