@@ -132,6 +132,14 @@ constexpr auto& Names_of(B& b) {
         return b.black_name_from_coord;
 }
 template <Color C, class B>
+constexpr auto& Non_pawn_of(B& b) {
+    if constexpr (C == White)
+        return b.white_non_pawn;
+    else
+        return b.black_non_pawn;
+}
+
+template <Color C, class B>
 constexpr auto& Castling_king_side(B& b) {
     if constexpr (C == White)
         return b.castling_K;

@@ -10,14 +10,6 @@
 // By piece code; pawns and kings do not count towards the phase.
 inline constexpr std::int32_t non_pawn_value[7] = {0, 0, 400, 400, 600, 1100, 0};
 
-template <Color C, class B>
-constexpr auto& Non_pawn_of(B& b) {
-    if constexpr (C == White)
-        return b.white_non_pawn;
-    else
-        return b.black_non_pawn;
-}
-
 // A piece of C with this code comes onto the board (change 1) or leaves it (change -1).
 template <Color C>
 inline void Non_pawn_change(Bitboard& b, int code, int change) {
