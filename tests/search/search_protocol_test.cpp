@@ -295,10 +295,11 @@ TEST_F(Running_search, ClockGuardEndsAnIterationThatWouldLoseOnTime) {
     Expect_legal_bestmove(Crowded_fen);
 }
 
-// A search on its clock that never reaches half of it is the same search as without a clock:
-// here the first iteration (half a second) takes longer than its budget (a hundredth of the
-// clock, 0.1 s) but far less than half of the clock (5 s), so the clocked search is exactly
-// "go depth 1", polls and all.
+// A search on its clock that never reaches half of it is the same search as without a clock.
+// The clock is set from how long "go depth 1" takes on this machine (natively about half a
+// second, ten times that under an emulator): ten times as long, so that the first iteration
+// overruns its budget (a hundredth of the clock) yet stays far below half of the clock, and
+// the clocked search is exactly "go depth 1", polls and all.
 TEST(SearchProtocol, ClockGuardChangesNothingBeforeHalfTheClock) {
     const std::string position =
         "position fen rnbqkbnr/pqqqqqqp/8/8/8/8/PQQQQQQP/RNBQKBNR w - - 0 1";
@@ -306,9 +307,16 @@ TEST(SearchProtocol, ClockGuardChangesNothingBeforeHalfTheClock) {
         static const std::regex speed("nps [0-9]+");
         return std::regex_replace(output, speed, "nps *");
     };
-    const std::string clocked = Masked(Search_output(position, "go wtime 10000 btime 10000"));
+    const auto start = std::chrono::steady_clock::now();
+    const std::string unclocked = Masked(Search_output(position, "go depth 1"));
+    const long long clock_ms = 10 * std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now() - start)
+                                        .count();
+    const std::string clock = std::to_string(clock_ms);
+    const std::string clocked =
+        Masked(Search_output(position, "go wtime " + clock + " btime " + clock));
     EXPECT_EQ(Iteration_lines(clocked).size(), 1u) << clocked;
-    EXPECT_EQ(clocked, Masked(Search_output(position, "go depth 1")));
+    EXPECT_EQ(clocked, unclocked);
 }
 
 TEST(SearchProtocol, EndOfInputLetsALimitedSearchFinish) {
