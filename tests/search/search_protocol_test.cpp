@@ -211,7 +211,9 @@ TEST_F(Running_search, IsreadyIsAnsweredDuringASearch) {
 }
 
 // A clocked search ends by its own time rules while the GUI's pipe stays open and silent: the
-// look at the input must never wait for the next line.
+// look at the input must never wait for the next line. The iteration budget (0.1 s) ends it,
+// well before the guard at half the clock (5 s); under an emulator the iteration that
+// overruns the budget may itself take most of a second, hence the limit of 4 s.
 TEST_F(Running_search, ClockedSearchAnswersWhileInputStaysSilent) {
     ASSERT_TRUE(engine.Started());
     engine.Write("uci\n");
@@ -222,7 +224,7 @@ TEST_F(Running_search, ClockedSearchAnswersWhileInputStaysSilent) {
         engine.Write(std::string(position) + "\ngo wtime 10000 btime 10000 winc 100 binc 100\n");
         ASSERT_TRUE(Read_until("bestmove ", 5000)) << position << "\n" << output;
         const auto elapsed = std::chrono::steady_clock::now() - start;
-        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 1000)
+        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 4000)
             << position;
         EXPECT_GE(Iteration_lines(output.substr(from)).size(), 2u) << output;
     }
