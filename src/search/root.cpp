@@ -10,11 +10,27 @@
 #include "io/output.h"
 #include "search/hash_table.h"
 #include "search/interior.h"
+#include "search/root_lines.h"
 #include "search/search_state.h"
 #include "uci/info_lines.h"
 
 bool root_had_legal_move = false;
 bool root_move_completed = false;
+
+namespace {
+
+// The lines of the iteration under way; they replace the last ones once a root move of the
+// iteration has been searched to the end.
+Root_lines lines_found;
+
+// With several lines wanted, the moves of the last iteration's lines are tried first, in their
+// order: their scores set the bound the other moves must beat.
+void Lines_to_front(Move_list& list) {
+    for (int k = root_lines.count - 1; k >= 0; --k)
+        Move_to_front(list, root_lines.lines[k].move);
+}
+
+}  // namespace
 
 template <Color Us>
 int Root(Bitboard& b, const Game_history& game, int depth, std::int64_t node_start) {
@@ -34,6 +50,7 @@ int Root(Bitboard& b, const Game_history& game, int depth, std::int64_t node_sta
 
     Move_list list;
     Generate_all<Us>(b, list);
+    Root_keep_allowed(list);
     Sort_moves(list);
     // Keys no real position has, so that nothing left from an earlier search repeats.
     for (int k = 0; k < Max_ply; ++k)
@@ -48,6 +65,10 @@ int Root(Bitboard& b, const Game_history& game, int depth, std::int64_t node_sta
         search_state.node_count = nodes;
         Move_to_front(list, best_line.moves[0]);
     }
+    const int wanted = root_setup.lines_wanted;
+    const bool several = wanted > 1;
+    if (several) Lines_to_front(list);
+    lines_found.count = 0;
 
     const Bitboard copy = b;
     PV_record line{};
@@ -72,8 +93,9 @@ int Root(Bitboard& b, const Game_history& game, int depth, std::int64_t node_sta
         const int lower = white ? bound : -Score_infinite;
         const int upper = white ? Score_infinite : bound;
         int score;
-        if (i == 0) {
-            score = Search<Them>(b, game, lower, upper, new_horizon, 1, kind, 0, true, gives_check,
+        if (i == 0 || (several && lines_found.count < wanted)) {
+            // Every move until the lines are all there has its exact score.
+            score = Search<Them>(b, game, lower, upper, new_horizon, 1, kind, i, true, gives_check,
                                  false);
         } else {
             score = white ? Search<Them>(b, game, bound, bound + 1, new_horizon, 1, kind, i, false,
@@ -91,13 +113,27 @@ int Root(Bitboard& b, const Game_history& game, int depth, std::int64_t node_sta
 
         // A move searched after "stop" has no real score: it changes nothing.
         if (search_state.stop_search) continue;
+        const bool enters = several && (lines_found.count < wanted || Better<Us>(score, bound));
         if (Better<Us>(score, root_best)) {
             root_best = score;
             best_from = From_coord(move);
             best_to = To_coord(move);
             Hash_store(list, i, b.hash_key, bound_upper, 0, search_state.iteration_depth);
         }
-        if (Better<Us>(score, bound)) {
+        if (several) {
+            // The bound is the last of the lines: a move that beats it has its exact score.
+            if (enters) {
+                if (score != best_line.score_move)
+                    Write_output(white ? "ERROR white value \n" : "ERROR black value \n");
+                Root_lines_insert<Us>(lines_found, wanted, move, score, best_line);
+                if (lines_found.lines[0].move == move) {
+                    raised = true;
+                    PV_save(line);
+                    Hash_store(list, i, b.hash_key, bound_exact, 0, search_state.iteration_depth);
+                }
+                if (lines_found.count == wanted) bound = lines_found.lines[wanted - 1].score;
+            }
+        } else if (Better<Us>(score, bound)) {
             bound = score;
             raised = true;
             PV_save(line);
@@ -107,7 +143,8 @@ int Root(Bitboard& b, const Game_history& game, int depth, std::int64_t node_sta
         }
         root_move_completed = true;
         ++move_number;
-        Info_pv(line, root_best, depth, white, search_state.node_count, seconds);
+        Info_pv(line, root_best, depth, white, search_state.node_count, seconds,
+                root_setup.lines_numbered ? 1 : 0);
     }
 
     Consistency_test(b, copy);
@@ -121,6 +158,14 @@ int Root(Bitboard& b, const Game_history& game, int depth, std::int64_t node_sta
         return root_best;
     }
     if (raised) PV_publish(line);
+    if (several) {
+        root_lines.count = lines_found.count;
+        for (int k = 0; k < lines_found.count; ++k)
+            root_lines.lines[k] = lines_found.lines[k];
+    } else {
+        root_lines.count = 1;
+        root_lines.lines[0] = Root_line{line.moves[0], root_best, line};
+    }
     return root_best;
 }
 

@@ -54,8 +54,38 @@ void Append_score(Output_text& text, int score, bool white_to_move, int length) 
     }
 }
 
+namespace {
+
+void Append_multipv(Output_text& text, int multipv) {
+    if (multipv <= 0) return;
+    Append(text, " multipv ");
+    Append_number(text, multipv);
+}
+
+}  // namespace
+
+void Info_iteration(const PV_record& line, int score, int depth, int multipv, bool white_to_move,
+                    std::int64_t nodes, double seconds) {
+    Output_text text{};
+    Append(text, "info  nps ");
+    Append_number(text, Speed(nodes, seconds));
+    Append(text, " depth ");
+    Append_number(text, depth);
+    Append_multipv(text, multipv);
+    Append_score(text, score, white_to_move, line.length);
+    Append(text, " nodes ");
+    Append_number(text, nodes);
+    Append(text, " pv ");
+    for (int k = 0; k < line.length; ++k) {
+        Append_move(text, line.moves[k]);
+        Append(text, " ");
+    }
+    Append(text, "\n");
+    Write_output(text);
+}
+
 void Info_pv(const PV_record& line, int score, int depth, bool white_to_move,
-             std::int64_t node_count, double seconds) {
+             std::int64_t node_count, double seconds, int multipv) {
     if (depth != last_depth) last_score = Score_unset;
     if (score == last_score) {
         Write_output("\n");
@@ -71,6 +101,7 @@ void Info_pv(const PV_record& line, int score, int depth, bool white_to_move,
     Append_number(text, depth);
     Append(text, " seldepth ");
     Append_number(text, line.length);
+    Append_multipv(text, multipv);
     Append_score(text, score, white_to_move, line.length);
     Append(text, " nodes ");
     Append_number(text, node_count);
