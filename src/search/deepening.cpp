@@ -1,5 +1,6 @@
 #include "search/deepening.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "board/legal_move.h"
@@ -11,37 +12,22 @@
 #include "io/clock.h"
 #include "io/output.h"
 #include "search/root.h"
+#include "search/root_lines.h"
 #include "search/search_state.h"
+#include "search/strength.h"
 #include "uci/info_lines.h"
 
 namespace {
 
 constexpr int Max_iterations = 50;
 
-void Write_iteration_line(int depth, int score, bool white_to_move, std::int64_t nodes,
-                          double seconds) {
-    Output_text text{};
-    Append(text, "info  nps ");
-    Append_number(text, Speed(nodes, seconds));
-    Append(text, " depth ");
-    Append_number(text, depth);
-    Append_score(text, score, white_to_move, best_line.length);
-    Append(text, " nodes ");
-    Append_number(text, nodes);
-    Append(text, " pv ");
-    for (int k = 0; k < best_line.length; ++k) {
-        Append_move(text, best_line.moves[k]);
-        Append(text, " ");
-    }
-    Append(text, "\n");
-    Write_output(text);
-}
-
-// When no root move was searched to the end: the first legal move in generation order.
+// When no root move was searched to the end: the first legal move in generation order (among
+// the moves the root may search).
 template <Color Us>
 bool First_legal_move(Bitboard& b, Move& first) {
     Move_list list;
     Generate_all<Us>(b, list);
+    Root_keep_allowed(list);
     for (int i = 0; i < list.move_count; ++i) {
         Move_undo undo;
         if (Make_legal_move<Us>(b, list, i, undo)) {
@@ -75,7 +61,7 @@ void Write_bestmove(Bitboard& b, bool searched) {
 }  // namespace
 
 Search_limits Limits_of(const Go_parameters& go, bool white_to_move) {
-    Search_limits limits{go.depth, -1, false, 0};
+    Search_limits limits{go.depth, -1, false, 0, -1};
     const double own_clock = white_to_move ? go.white_clock : go.black_clock;
     if (own_clock != -1) {
         // A hundredth of the remaining time per iteration, whatever depth was asked for.
@@ -86,24 +72,83 @@ Search_limits Limits_of(const Go_parameters& go, bool white_to_move) {
             limits.clock_guard = own_clock / 2;
         }
     }
-    if (go.move_time != -1) limits.time_budget = go.move_time;
+    if (go.move_time != -1) {
+        limits.time_budget = go.move_time;
+        const auto after = static_cast<std::int64_t>(go.move_time * 1000) - Move_time_overhead_ms;
+        limits.deadline_after_ms = after > 0 ? after : 0;
+    }
     if (go.infinite) {
         limits.depth_limit = Max_iterations;
     } else if (limits.depth_limit == -1) {
-        // With a move time alone the budget governs; with nothing, one iteration.
-        limits.depth_limit = go.move_time != -1 ? Max_iterations : 1;
+        // With a move time, a node count or a mate to find, that limit governs; with nothing,
+        // one iteration.
+        const bool limited = go.move_time != -1 || go.nodes != -1 || go.mate != -1;
+        limits.depth_limit = limited ? Max_iterations : 1;
     }
     return limits;
 }
+
+namespace {
+
+constexpr std::int64_t No_node_limit = INT64_MAX;
+
+// The lines of the last iteration that searched every root move: a limited strength chooses
+// among them, since a stopped iteration has searched only its first few moves.
+Root_lines complete_lines;
+
+// The mate the line announces, in moves for the side to move; 0 when it announces none.
+int Mate_in(int score, bool white_to_move, int length) {
+    const int s = white_to_move ? score : -score;
+    return s > 900000 ? (length + 1) / 2 : 0;
+}
+
+// Plays the chosen line instead of the best one.
+void Play_line(const Root_line& chosen) {
+    best_from = From_coord(chosen.move);
+    best_to = To_coord(chosen.move);
+    PV_publish(chosen.line);
+}
+
+struct Iteration_figures {
+    int depth;
+    std::int64_t nodes;
+    double seconds;
+};
+
+}  // namespace
 
 std::int64_t Deepening(Bitboard& b, const Go_parameters& go, const Game_history& game,
                        std::int64_t& node_start) {
     const bool white_to_move = b.colour_move == 1;
     const Search_limits limits = Limits_of(go, white_to_move);
-    stop_at_end_of_input = go.infinite && limits.time_budget == -1;
+    const bool limited_strength = go.strength_elo > 0;
+    const Strength_plan plan = limited_strength ? Strength_of(go.strength_elo) : Strength_plan{};
+    std::int64_t node_limit = go.nodes != -1 ? go.nodes : No_node_limit;
+    // A limited strength starts no iteration once its nodes are spent, and cuts one that runs far
+    // beyond them.
+    if (limited_strength && plan.nodes * 8 < node_limit) node_limit = plan.nodes * 8;
+
+    const int lines_shown = go.multi_pv < 1 ? 1 : go.multi_pv;
+    int lines_wanted = lines_shown;
+    if (limited_strength && plan.lines > lines_wanted) lines_wanted = plan.lines;
+    root_setup.lines_wanted = lines_wanted < Max_root_lines ? lines_wanted : Max_root_lines;
+    root_setup.lines_numbered = lines_shown > 1;
+    root_setup.allowed_count = go.search_move_count;
+    for (int k = 0; k < go.search_move_count; ++k)
+        root_setup.allowed[k] = go.search_moves[k];
+    root_lines.count = 0;
+    complete_lines.count = 0;
+
+    const bool deadline = limits.deadline_after_ms != -1;
+    const bool mate_search_alone = go.mate != -1 && go.depth == -1;
+    stop_at_end_of_input = (go.infinite || mate_search_alone) && limits.time_budget == -1 &&
+                           node_limit == No_node_limit && !deadline;
     search_state.clock_guarded = limits.clock_guarded;
     search_state.clock_guard = limits.clock_guard;
     search_state.go_read_ms = go.line_read_ms;
+    search_state.limits_watched = node_limit != No_node_limit || deadline || limits.clock_guarded;
+    search_state.deadline_set = deadline;
+    search_state.deadline_ms = go.line_read_ms + (deadline ? limits.deadline_after_ms : 0);
 
     node_start = 0;
     std::memset(history, 0, sizeof history);
@@ -116,11 +161,18 @@ std::int64_t Deepening(Bitboard& b, const Go_parameters& go, const Game_history&
 
     std::int64_t total_nodes = 0;
     bool searched = false;
+    Iteration_figures complete{};
     for (int depth = 1; depth <= limits.depth_limit; ++depth) {
         if (depth > Max_iterations || search_state.stop_search) break;
+        if (total_nodes >= node_limit) break;
+        if (limited_strength && searched && total_nodes >= plan.nodes) break;
         node_start = 0;
         search_state.poll_count = 0;
         search_state.quiesce_poll_count = 0;
+        // The first quiescence node works out when to look next.
+        search_state.quiesce_look_at = 0;
+        search_state.node_stop =
+            node_limit == No_node_limit ? No_node_limit : node_limit - total_nodes;
         search_state.stop_search = false;
         search_state.iteration_depth = depth;
 
@@ -135,12 +187,39 @@ std::int64_t Deepening(Bitboard& b, const Go_parameters& go, const Game_history&
         // An iteration stopped before its first root move was searched has nothing to show.
         if (root_had_legal_move && !root_move_completed) continue;
         searched = searched || root_move_completed;
-        Write_iteration_line(depth, score, white_to_move, nodes, seconds);
+        if (!search_state.stop_search) {
+            complete = {depth, nodes, seconds};
+            complete_lines.count = root_lines.count;
+            for (int k = 0; k < root_lines.count; ++k)
+                complete_lines.lines[k] = root_lines.lines[k];
+        }
+        if (lines_shown == 1) {
+            Info_iteration(best_line, score, depth, 0, white_to_move, nodes, seconds);
+        } else {
+            for (int k = 0; k < lines_shown && k < root_lines.count; ++k)
+                Info_iteration(root_lines.lines[k].line, root_lines.lines[k].score, depth, k + 1,
+                               white_to_move, nodes, seconds);
+        }
+        if (go.mate > 0) {
+            const int mate = Mate_in(score, white_to_move, best_line.length);
+            if (mate > 0 && mate <= go.mate) break;
+        }
         if (limits.time_budget != -1 && seconds > limits.time_budget) break;
     }
 
+    if (limited_strength && searched && complete_lines.count > 1) {
+        const int chosen = Strength_choose(complete_lines, complete_lines.count, white_to_move,
+                                           plan.spread, strength_random);
+        const Root_line& line = complete_lines.lines[chosen];
+        Play_line(line);
+        // The last line a GUI reads is the one played.
+        if (chosen > 0 && lines_shown == 1)
+            Info_iteration(line.line, line.score, complete.depth, 0, white_to_move, complete.nodes,
+                           complete.seconds);
+    }
     Write_bestmove(b, searched);
     if (From_coord(best_line.moves[0]) != best_from) Write_output("ERROR from(Deepening)\n");
     if (To_coord(best_line.moves[0]) != best_to) Write_output("ERROR to(Deepening)\n");
+    Root_setup_reset();
     return total_nodes;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "board/bitboard.h"
 #include "search/game_history.h"
@@ -15,6 +16,16 @@ struct Go_parameters {
     bool infinite = false;
     // When the line was read (steady clock, milliseconds): the clock guard counts from there.
     std::int64_t line_read_ms = 0;
+    // The limits beyond the clock, each only when given: the nodes of all iterations together,
+    // a mate in this many moves for the side to move, and the root moves to search.
+    std::int64_t nodes = -1;
+    std::int32_t mate = -1;
+    std::string_view search_moves_text;  // the words after "searchmoves", in the go line
+    std::int32_t search_move_count = 0;
+    Move search_moves[Max_moves] = {};
+    // From the options: the lines to show, and a rating to play at (0: full strength).
+    std::int32_t multi_pv = 1;
+    std::int32_t strength_elo = 0;
 };
 
 // The two limits the deepening obeys.
@@ -26,7 +37,13 @@ struct Search_limits {
     // times longer than the one before it, and the game must not be lost on time.
     bool clock_guarded;
     double clock_guard;  // seconds
+    // The move time ends the search, as "stop" does, at this many milliseconds after the "go"
+    // line; -1: no move time.
+    std::int64_t deadline_after_ms;
 };
+
+// Milliseconds kept from a move time for the answer to reach the GUI.
+inline constexpr std::int64_t Move_time_overhead_ms = 10;
 
 Search_limits Limits_of(const Go_parameters& go, bool white_to_move);
 

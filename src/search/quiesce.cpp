@@ -19,6 +19,12 @@ namespace {
 // costs a system call.
 constexpr int Poll_interval = 50000;
 
+bool Clock_guard_passed() {
+    return search_state.clock_guarded &&
+           static_cast<double>(Clock_ms() - search_state.go_read_ms) / 1000.0 >
+               search_state.clock_guard;
+}
+
 // Reads a waiting line and obeys it: "quit" ends the process, "stop" ends the search,
 // "isready" is answered; anything else is dropped. Then the clock guard.
 void Poll_input() {
@@ -34,10 +40,39 @@ void Poll_input() {
             Write_output(Readyok_text);
     }
     if (Input_ended() && stop_at_end_of_input) search_state.stop_search = true;
-    if (search_state.clock_guarded &&
-        static_cast<double>(Clock_ms() - search_state.go_read_ms) / 1000.0 >
-            search_state.clock_guard)
+    if (Clock_guard_passed()) search_state.stop_search = true;
+}
+
+// Quiescence nodes between two looks at the limits: a look at the clock costs far less than a
+// look at input, and at this pace even a slow host reads it every millisecond or so.
+constexpr std::int32_t Limit_interval = 256;
+
+// Stops the search, as "stop" does, once a limit is reached; returns how many quiescence nodes
+// may pass before the next look. A node limit is looked at more often as it nears.
+std::int32_t Look_at_limits() {
+    std::int32_t next = Limit_interval;
+    if (search_state.node_count >= search_state.node_stop) search_state.stop_search = true;
+    const std::int64_t remaining = search_state.node_stop - search_state.node_count;
+    if (remaining / 4 < next)
+        next = remaining / 4 < 1 ? 1 : static_cast<std::int32_t>(remaining / 4);
+    if (search_state.deadline_set && Clock_ms() >= search_state.deadline_ms)
         search_state.stop_search = true;
+    if (Clock_guard_passed()) search_state.stop_search = true;
+    return next;
+}
+
+// The quiescence search's look at input, every 50,001 of its nodes, and at its limits between.
+void Quiesce_look() {
+    if (search_state.quiesce_poll_count > Poll_interval) {
+        Poll_input();
+        search_state.quiesce_poll_count = 0;
+    }
+    std::int32_t look_at = Poll_interval + 1;
+    if (search_state.limits_watched) {
+        const std::int32_t next = search_state.quiesce_poll_count + Look_at_limits();
+        if (next < look_at) look_at = next;
+    }
+    search_state.quiesce_look_at = look_at;
 }
 
 }  // namespace
@@ -67,10 +102,7 @@ template <Color Us>
 inline int Stand_pat_or_captures(Bitboard& b, int alpha, int beta, int ply) {
     // After "stop" the root discards what this node would find.
     if (search_state.stop_search) return 0;
-    if (search_state.quiesce_poll_count > Poll_interval) {
-        Poll_input();
-        search_state.quiesce_poll_count = 0;
-    }
+    if (search_state.quiesce_poll_count >= search_state.quiesce_look_at) Quiesce_look();
     ++search_state.quiesce_poll_count;
     const int stand_pat = Evaluate(b) + b.eval;
     bool raised = false;

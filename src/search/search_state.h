@@ -47,6 +47,13 @@ struct Search_state {
     bool clock_guarded;
     double clock_guard;       // seconds after the "go" line
     std::int64_t go_read_ms;  // when the "go" line was read
+    // The limits a GUI may set (a node count, a move time), looked at by the quiescence search
+    // between its looks at input: at the count quiesce_look_at it looks at one or the other.
+    bool limits_watched;
+    std::int32_t quiesce_look_at;
+    std::int64_t node_stop;  // this iteration's share of the node limit
+    bool deadline_set;
+    std::int64_t deadline_ms;  // steady clock
 };
 
 struct PV_record {

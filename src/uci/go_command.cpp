@@ -2,8 +2,12 @@
 
 #include <cstddef>
 
+#include "board/legal_move.h"
+#include "board/move_text.h"
+#include "board/movegen.h"
 #include "uci/decimal.h"
 #include "uci/game_history.h"
+#include "uci/options.h"
 
 namespace {
 
@@ -24,6 +28,25 @@ struct Token_reader {
     }
 };
 
+bool Looks_like_move(std::string_view word) {
+    const auto file = [](char c) { return c >= 'a' && c <= 'h'; };
+    const auto rank = [](char c) { return c >= '1' && c <= '8'; };
+    if (word.size() != 4 && word.size() != 5) return false;
+    if (!file(word[0]) || !rank(word[1]) || !file(word[2]) || !rank(word[3])) return false;
+    return word.size() == 4 || word[4] == 'q' || word[4] == 'r' || word[4] == 'b' || word[4] == 'n';
+}
+
+// A move written as the protocol writes it; a promotion without its letter is to a queen, as in
+// the "position" command.
+bool Move_text_matches(Move move, std::string_view word) {
+    const int from = (word[0] - 'a') + 8 * (word[1] - '1');
+    const int to = (word[2] - 'a') + 8 * (word[3] - '1');
+    if (From_coord(move) != from || To_coord(move) != to) return false;
+    const int piece = Promotion_piece(move);
+    if (!piece) return word.size() == 4;
+    return Promotion_letter(piece) == (word.size() == 5 ? word[4] : 'q');
+}
+
 }  // namespace
 
 Go_parameters Go_parse(std::string_view line) {
@@ -36,10 +59,22 @@ Go_parameters Go_parse(std::string_view line) {
             go.infinite = true;
             continue;
         }
+        if (token == "searchmoves") {
+            // The moves run up to the first word that is not a move.
+            Token_reader ahead = tokens;
+            std::size_t first = line.size(), last = line.size();
+            while (ahead.Next(value) && Looks_like_move(value)) {
+                if (first == line.size()) first = ahead.at - value.size();
+                last = ahead.at;
+                tokens = ahead;
+            }
+            go.search_moves_text = line.substr(first, last - first);
+            continue;
+        }
         const bool takes_value = token == "depth" || token == "wtime" || token == "btime" ||
                                  token == "winc" || token == "binc" || token == "movestogo" ||
-                                 token == "movetime";
-        // Anything else (ponder, nodes, searchmoves and its moves, ...) is passed over.
+                                 token == "movetime" || token == "nodes" || token == "mate";
+        // Anything else (ponder, ...) is passed over.
         if (!takes_value) continue;
         // A keyword standing last has no value and is ignored.
         if (!tokens.Next(value)) break;
@@ -52,13 +87,57 @@ Go_parameters Go_parse(std::string_view line) {
             go.black_clock = number / 1000.0;
         else if (token == "movetime")
             go.move_time = number / 1000.0;
+        else if (token == "nodes")
+            go.nodes = number < 0 ? 0 : number;
+        else if (token == "mate")
+            go.mate = number > 0 ? number : -1;
     }
     return go;
 }
 
+namespace {
+
+template <Color Us>
+void Resolve_search_moves(Bitboard& b, Go_parameters& go) {
+    Move_list list;
+    Generate_all<Us>(b, list);
+    Token_reader tokens{go.search_moves_text};
+    std::string_view token;
+    go.search_move_count = 0;
+    while (tokens.Next(token)) {
+        for (int i = 0; i < list.move_count; ++i) {
+            const Move move = list.moves[i];
+            if (!Move_text_matches(move, token)) continue;
+            Move_undo undo;
+            if (!Make_legal_move<Us>(b, list, i, undo)) break;
+            Unmake_move<Us>(b, list, i, undo);
+            bool listed = false;
+            for (int k = 0; k < go.search_move_count; ++k)
+                listed = listed || go.search_moves[k] == move;
+            if (!listed) go.search_moves[go.search_move_count++] = move;
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+void Search_moves_resolve(Bitboard& b, Go_parameters& go) {
+    if (b.colour_move == 1)
+        Resolve_search_moves<White>(b, go);
+    else
+        Resolve_search_moves<Black>(b, go);
+}
+
 void Go_command(std::string_view line, Bitboard& b, std::string_view moves_text,
                 std::int64_t& node_start, std::int64_t line_read_ms) {
-    Go_parameters go = Go_parse(line);
+    static Go_parameters go;
+    go = Go_parse(line);
     go.line_read_ms = line_read_ms;
+    Search_moves_resolve(b, go);
+    go.multi_pv = engine_options.multi_pv;
+    // The top of the range is full strength itself.
+    const bool limited = engine_options.limit_strength && engine_options.elo < Elo_max;
+    go.strength_elo = limited ? engine_options.elo : 0;
     Deepening(b, go, Game_history_decode(moves_text), node_start);
 }

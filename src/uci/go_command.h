@@ -7,8 +7,12 @@
 #include "board/bitboard.h"
 #include "search/deepening.h"
 
-// The parameters of a "go" line; unknown words and their values are passed over.
+// The parameters of a "go" line; unknown words and their values are passed over. The moves
+// after "searchmoves" are kept as text until the position is known.
 Go_parameters Go_parse(std::string_view line);
+
+// The legal moves among those after "searchmoves", each once; none when none is legal.
+void Search_moves_resolve(Bitboard& b, Go_parameters& go);
 
 // line_read_ms: when the line was read, for the clock guard of the search.
 void Go_command(std::string_view line, Bitboard& b, std::string_view moves_text,

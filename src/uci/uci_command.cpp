@@ -8,6 +8,7 @@
 #include "search/hash_table.h"
 #include "uci/decimal.h"
 #include "uci/go_command.h"
+#include "uci/options.h"
 #include "uci/position_command.h"
 
 Bitboard bitboard{};
@@ -30,7 +31,10 @@ bool Starts_with(std::string_view line, std::string_view word) {
 
 // Each "uci" builds a fresh table; the previous one, if any, is given back first.
 void Uci_identify() {
-    Write_output(Identification_text);
+    Output_text text{};
+    Append(text, Identification_text);
+    Append_option_lines(text);
+    Write_output(text);
     Hash_release();
     Hash_alloc();
     Hash_clear();
@@ -38,6 +42,7 @@ void Uci_identify() {
 }
 
 void Set_option(std::string_view line) {
+    Engine_option_set(line, engine_options);
     std::int32_t megabytes;
     if (!Hash_option_value(line, megabytes)) return;
     hash_megabytes = megabytes;

@@ -17,6 +17,36 @@ TEST(GoParse, ReadsKeywordsAndPassesOverEverythingElse) {
     EXPECT_TRUE(go.infinite);
 }
 
+TEST(GoParse, NodesMateAndSearchmoves) {
+    struct Case {
+        const char* line;
+        std::int64_t nodes;
+        int mate;
+        const char* search_moves;
+        int depth;
+    };
+    const Case cases[] = {
+        {"go nodes 10000", 10000, -1, "", -1},
+        {"go nodes -5", 0, -1, "", -1},  // no fewer than none
+        {"go nodes 99999999999", 2147483647, -1, "", -1},
+        {"go mate 3", -1, 3, "", -1},
+        {"go mate 0", -1, -1, "", -1},  // no mate is found in no move
+        {"go mate", -1, -1, "", -1},
+        {"go searchmoves e2e4 d2d4", -1, -1, "e2e4 d2d4", -1},
+        {"go searchmoves e2e4  e7e8q depth 5", -1, -1, "e2e4  e7e8q", 5},
+        {"go searchmoves e2e4 e9e4 depth 5", -1, -1, "e2e4", 5},  // not a move: the list ends
+        {"go searchmoves depth 5", -1, -1, "", 5},
+        {"go depth 2 nodes 50 mate 4 searchmoves a2a3", 50, 4, "a2a3", 2},
+    };
+    for (const Case& c : cases) {
+        const Go_parameters go = Go_parse(c.line);
+        EXPECT_EQ(go.nodes, c.nodes) << c.line;
+        EXPECT_EQ(go.mate, c.mate) << c.line;
+        EXPECT_EQ(go.search_moves_text, c.search_moves) << c.line;
+        EXPECT_EQ(go.depth, c.depth) << c.line;
+    }
+}
+
 TEST(GoParse, ValuesAndTheirEdges) {
     struct Case {
         const char* line;
@@ -67,10 +97,17 @@ TEST(SearchLimits, FollowTheClockOfTheSideToMove) {
         {"go wtime -100000", true, 1, -1, false},  // a budget of exactly -1 is none
         {"go infinite wtime 8000", true, 50, 0.08, true},
         {"go wtime 0 btime 0", true, 50, 0, true},
+        {"go nodes 1000", true, 50, -1, false},  // a node count or a mate governs alone
+        {"go mate 2", true, 50, -1, false},
+        {"go nodes 1000 depth 3", true, 3, -1, false},
+        {"go mate 2 depth 4", false, 4, -1, false},
     };
     for (const Case& c : cases) {
         const Search_limits limits = Limits_of(Go_parse(c.line), c.white_to_move);
         EXPECT_EQ(limits.depth_limit, c.depth_limit) << c.line;
+        if (Go_parse(c.line).move_time == -1) {
+            EXPECT_EQ(limits.deadline_after_ms, -1) << c.line;
+        }
         EXPECT_DOUBLE_EQ(limits.time_budget, c.time_budget) << c.line;
         EXPECT_EQ(limits.clock_guarded, c.guarded) << c.line;
         if (c.guarded) {
@@ -79,6 +116,31 @@ TEST(SearchLimits, FollowTheClockOfTheSideToMove) {
                              (c.white_to_move ? go.white_clock : go.black_clock) / 2)
                 << c.line;
         }
+    }
+}
+
+// A move time is a limit: the search ends that long after the "go" line, less what the answer
+// needs to reach the GUI; between iterations its rule stays.
+TEST(SearchLimits, MoveTimeIsADeadline) {
+    struct Case {
+        const char* line;
+        std::int64_t deadline_after_ms;
+        int depth_limit;
+    };
+    const Case cases[] = {
+        {"go movetime 1000", 1000 - Move_time_overhead_ms, 50},
+        {"go movetime 200 depth 6", 200 - Move_time_overhead_ms, 6},
+        {"go infinite movetime 500", 500 - Move_time_overhead_ms, 50},
+        {"go wtime 60000 movetime 300", 300 - Move_time_overhead_ms, 50},
+        {"go movetime 5", 0, 50},  // less than the overhead: at once
+        {"go movetime 0", 0, 50},
+        {"go movetime -20", 0, 50},
+    };
+    for (const Case& c : cases) {
+        const Search_limits limits = Limits_of(Go_parse(c.line), true);
+        EXPECT_EQ(limits.deadline_after_ms, c.deadline_after_ms) << c.line;
+        EXPECT_EQ(limits.depth_limit, c.depth_limit) << c.line;
+        EXPECT_FALSE(limits.clock_guarded) << c.line;
     }
 }
 

@@ -9,13 +9,12 @@
 #include "support/child_process.h"
 #include "support/engine_output.h"
 #include "support/positions.h"
+#include "support/uci_answer.h"
 #include "support/uci_grammar.h"
 
 namespace {
 
-constexpr const char* Uci_answer =
-    "id name Tovek_1_0_Beta \nid author Ostravel\n"
-    "option name Hash type spin default 32 min 1 max 1024\nuciok \n";
+const std::string Uci_answer = Uci_answer_text();
 
 // Runs "uci", the position and the go line; checks that no diagnostic line appeared.
 std::string Search_output(const std::string& position, const std::string& go) {
@@ -295,6 +294,118 @@ TEST_F(Running_search, ClockGuardEndsAnIterationThatWouldLoseOnTime) {
     EXPECT_GE(ms, 1000);  // not before half of the clock
     EXPECT_LT(ms, 2000);
     Expect_legal_bestmove(Crowded_fen);
+}
+
+// A move time is a limit: the search ends by it even in the middle of an iteration that would
+// run for seconds, and answers at once with the best move it has.
+TEST_F(Running_search, MoveTimeIsNeverExceeded) {
+    struct Case {
+        std::string fen;
+        int move_time_ms;
+    };
+    const Case cases[] = {
+        // One iteration of depth 1 takes about half a second natively.
+        {"rnbqkbnr/pqqqqqqp/8/8/8/8/PQQQQQQP/RNBQKBNR w - - 0 1", 200},
+        {Crowded_fen, 300},
+        {"r1bq1rk1/pp2ppbp/2np1np1/8/3NP3/2N1BP2/PPPQ2PP/R3KB1R w KQ - 3 9", 300},
+        {"r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10", 1000},
+    };
+    ASSERT_TRUE(engine.Started());
+    engine.Write("uci\n");
+    ASSERT_TRUE(Read_until("uciok ", 30000)) << output;
+    for (const Case& c : cases) {
+        output.clear();
+        const auto sent = std::chrono::steady_clock::now();
+        engine.Write("position fen " + c.fen + "\ngo movetime " + std::to_string(c.move_time_ms) +
+                     "\n");
+        ASSERT_TRUE(Read_until("bestmove ", 10000)) << output;
+        const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 std::chrono::steady_clock::now() - sent)
+                                 .count();
+        // Within the move time; an emulated build's pipes and scheduling may add a little.
+        EXPECT_LE(ms, c.move_time_ms + 50) << c.fen;
+        Expect_legal_bestmove(c.fen);
+    }
+}
+
+TEST_F(Running_search, MoveTimeWithDepthStopsAtTheDepth) {
+    ASSERT_TRUE(engine.Started());
+    engine.Write("uci\n");
+    ASSERT_TRUE(Read_until("uciok ", 30000)) << output;
+    const auto sent = std::chrono::steady_clock::now();
+    engine.Write("position startpos moves e2e4 e7e5\ngo movetime 20000 depth 3\n");
+    ASSERT_TRUE(Read_until("bestmove ", 20000)) << output;
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(
+                  std::chrono::steady_clock::now() - sent)
+                  .count(),
+              10000);
+    EXPECT_EQ(Iteration_lines(output).size(), 3u) << output;
+}
+
+TEST_F(Running_search, MoveTimeSearchAnswersStopIsreadyAndQuit) {
+    Start("go movetime 60000", Crowded_position);
+    engine.Write("isready\n");
+    long long ms = Ms_until("readyok ", 10000);
+    ASSERT_GE(ms, 0) << output;
+    EXPECT_LT(ms, 1000);
+    engine.Write("stop\n");
+    ms = Ms_until("bestmove ", 10000);
+    ASSERT_GE(ms, 0) << output;
+    EXPECT_LT(ms, 1000);
+    Expect_legal_bestmove(Crowded_fen);
+    engine.Write("go movetime 60000\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    engine.Write("quit\n");
+    EXPECT_EQ(engine.Wait(5000), 1);
+}
+
+// A limited strength searches a few nodes, yet a GUI may still ask for an infinite search or
+// give a clock: "stop", "isready", "quit" and the clock guard are obeyed as at full strength,
+// even inside a quiescence search that runs for minutes.
+constexpr const char* Limited =
+    "setoption name UCI_LimitStrength value true\n"
+    "setoption name UCI_Elo value 600\n";
+
+TEST_F(Running_search, LimitedStrengthObeysStopAndIsready) {
+    Start(std::string(Limited) + "go infinite", Crowded_position);
+    engine.Write("isready\n");
+    long long ms = Ms_until("readyok ", 10000);
+    ASSERT_GE(ms, 0) << output;
+    EXPECT_LT(ms, 1000);
+    engine.Write("stop\n");
+    ms = Ms_until("bestmove ", 10000);
+    ASSERT_GE(ms, 0) << output;
+    EXPECT_LT(ms, 1000);
+    Expect_legal_bestmove(Crowded_fen);
+    engine.Close_input();
+    EXPECT_EQ(engine.Wait(5000), 0);
+}
+
+TEST_F(Running_search, LimitedStrengthObeysTheClock) {
+    ASSERT_TRUE(engine.Started());
+    engine.Write(std::string("uci\n") + Limited);
+    ASSERT_TRUE(Read_until("uciok ", 30000)) << output;
+    const auto sent = std::chrono::steady_clock::now();
+    engine.Write(Crowded_position + "\ngo wtime 2000 btime 2000\n");
+    ASSERT_TRUE(Read_until("bestmove ", 10000)) << output;
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(
+                  std::chrono::steady_clock::now() - sent)
+                  .count(),
+              2000);
+    Expect_legal_bestmove(Crowded_fen);
+}
+
+TEST_F(Running_search, LimitedStrengthObeysQuit) {
+    Start(std::string(Limited) + "go infinite", Crowded_position);
+    const auto sent = std::chrono::steady_clock::now();
+    engine.Write("quit\n");
+    EXPECT_EQ(engine.Wait(10000), 1);
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(
+                  std::chrono::steady_clock::now() - sent)
+                  .count(),
+              1000);
+    output += engine.Read_all(1000);
+    EXPECT_EQ(output.find("bestmove"), std::string::npos);
 }
 
 // A search on its clock that never reaches half of it is the same search as without a clock.

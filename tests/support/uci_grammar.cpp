@@ -2,15 +2,20 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
+
+#include "search/strength.h"
 
 namespace {
 
 // Lines written whole, whatever happened before them.
-constexpr std::array<std::string_view, 8> Fixed_lines = {
+constexpr std::array<std::string_view, 10> Fixed_lines = {
     "id name Tovek_1_0_Beta ",
     "id author Ostravel",
     "option name Hash type spin default 32 min 1 max 1024",
+    "option name MultiPV type spin default 1 min 1 max 256",
+    "option name UCI_LimitStrength type check default false",
     "uciok ",
     "readyok ",
     "",
@@ -67,6 +72,7 @@ constexpr std::array<std::string_view, 6> Error_line_block = {
 };
 
 constexpr int Max_depth = 50;
+constexpr int Max_multipv = 256;
 constexpr int Max_line_length = 128;
 constexpr std::int64_t Max_speed = 2147483647;
 constexpr std::int64_t Max_centipawns = 900000;
@@ -266,6 +272,11 @@ Info_kind Speed_line(std::string_view line, std::string& reason) {
         reason = "seldepth without a line length";
         return Info_kind::not_info;
     }
+    std::int64_t multipv = 0;
+    if (r.Word(" multipv ") && !r.Number_in(multipv, 1, Max_multipv)) {
+        reason = "multipv without a line number from 1 to 256";
+        return Info_kind::not_info;
+    }
     Score score;
     if (!Score_part(r, score, reason)) return Info_kind::not_info;
     if (!r.Word(" nodes ") || !r.Number(nodes) || nodes < 0) {
@@ -330,6 +341,14 @@ bool Bestmove_line(std::string_view line, std::string& reason) {
     return true;
 }
 
+// The rating's range is the engine's own, as calibrated.
+const std::string& Elo_option_line() {
+    static const std::string line = "option name UCI_Elo type spin default " +
+                                    std::to_string(Elo_default) + " min " +
+                                    std::to_string(Elo_min) + " max " + std::to_string(Elo_max);
+    return line;
+}
+
 bool Diagnostic_line(std::string_view line) {
     if (One_of(line, Diagnostic_texts)) return true;
     for (const Indexed_text& indexed : Indexed_diagnostics) {
@@ -377,7 +396,8 @@ std::vector<Grammar_fault> Grammar_faults(const std::string& output) {
             }
             reason = "the ERROR LINE block is broken";
             block_step = Error_line_block.size();
-        } else if (One_of(line, Fixed_lines) || Diagnostic_line(line)) {
+        } else if (One_of(line, Fixed_lines) || line == Elo_option_line() ||
+                   Diagnostic_line(line)) {
             continue;
         } else if (One_of(line, Fatal_lines)) {
             ended = true;

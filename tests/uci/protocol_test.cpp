@@ -6,15 +6,12 @@
 #include <string>
 
 #include "support/child_process.h"
+#include "support/uci_answer.h"
 #include "support/uci_grammar.h"
 
 namespace {
 
-const std::string Uci_answer =
-    "id name Tovek_1_0_Beta \n"
-    "id author Ostravel\n"
-    "option name Hash type spin default 32 min 1 max 1024\n"
-    "uciok \n";
+const std::string Uci_answer = Uci_answer_text();
 const std::string Readyok = "readyok \n\n";
 const std::string Unknown = "WARNING ! Unknown command\n";
 const std::string Moves_error = "WARNING ! moves error\n";

@@ -12,6 +12,7 @@
 #include "fuzz/uci_replay.h"
 #include "search/hash_table.h"
 #include "support/positions.h"
+#include "support/uci_answer.h"
 #include "uci/decimal.h"
 
 namespace {
@@ -104,9 +105,7 @@ private:
 };
 
 TEST_F(Uci_command_test, UciBuildsAnEmptyTableOfTheCurrentSize) {
-    EXPECT_EQ(Run("uci"),
-              "id name Tovek_1_0_Beta \nid author Ostravel\n"
-              "option name Hash type spin default 32 min 1 max 1024\nuciok \n");
+    EXPECT_EQ(Run("uci"), Uci_answer_text());
     ASSERT_NE(hash_table, nullptr);
     EXPECT_EQ(hash_mask, 32767u);
     EXPECT_EQ(Hash_entry_key(hash_table[123]), Hash_empty_key);

@@ -1,0 +1,37 @@
+// Playing at a chosen strength: how deep the engine looks for a rating, and how it picks among
+// its best lines, with a random source that a test can fix.
+#pragma once
+
+#include <cstdint>
+
+#include "board/bitboard.h"
+#include "search/root_lines.h"
+
+// The ratings a GUI may ask for; the highest is full strength.
+inline constexpr std::int32_t Elo_min = 600;
+inline constexpr std::int32_t Elo_max = 2400;
+inline constexpr std::int32_t Elo_default = 1500;
+
+// What a rating allows the search: its nodes, how many lines it compares, and how far below the
+// best a line's score may lie and still be chosen now and then.
+struct Strength_plan {
+    std::int64_t nodes;
+    std::int32_t lines;
+    std::int32_t spread;  // centipawns; 0 always takes the best line
+};
+
+Strength_plan Strength_of(std::int32_t elo);
+
+// A small generator with a 64-bit state (splitmix64).
+struct Random_source {
+    std::uint64_t state;
+};
+
+extern Random_source strength_random;
+
+std::uint64_t Random_next(Random_source& random);
+
+// The index of the chosen line among the first `count`: each line's chance falls with the
+// distance of its score from the best, in steps of `spread` centipawns.
+int Strength_choose(const Root_lines& lines, int count, bool white_to_move, std::int32_t spread,
+                    Random_source& random);

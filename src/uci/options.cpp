@@ -1,0 +1,94 @@
+#include "uci/options.h"
+
+#include <cstddef>
+
+Engine_options engine_options;
+
+void Append_option_lines(Output_text& text) {
+    Append(text, "option name MultiPV type spin default 1 min 1 max ");
+    Append_number(text, Multi_pv_max);
+    Append(text, "\noption name UCI_LimitStrength type check default false\n");
+    Append(text, "option name UCI_Elo type spin default ");
+    Append_number(text, Elo_default);
+    Append(text, " min ");
+    Append_number(text, Elo_min);
+    Append(text, " max ");
+    Append_number(text, Elo_max);
+    Append(text, "\n");
+}
+
+namespace {
+
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool Same_name(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Lower(a[i]) != Lower(b[i])) return false;
+    return true;
+}
+
+// The words of a line, split at blanks.
+struct Words {
+    std::string_view text;
+    std::size_t at = 0;
+    bool Next(std::string_view& word) {
+        while (at < text.size() && text[at] == ' ')
+            ++at;
+        if (at >= text.size()) return false;
+        const std::size_t start = at;
+        while (at < text.size() && text[at] != ' ')
+            ++at;
+        word = text.substr(start, at - start);
+        return true;
+    }
+};
+
+// An optional sign and digits, nothing else; a value far beyond the range stays beyond it.
+bool Whole_number(std::string_view text, std::int64_t& value) {
+    std::size_t at = 0;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
+    if (at == text.size()) return false;
+    value = 0;
+    for (; at < text.size(); ++at) {
+        if (text[at] < '0' || text[at] > '9') return false;
+        if (value < 1000000000000) value = value * 10 + (text[at] - '0');
+    }
+    if (negative) value = -value;
+    return true;
+}
+
+void Spin_value(std::string_view text, std::int32_t low, std::int32_t high, std::int32_t& into) {
+    std::int64_t value;
+    if (!Whole_number(text, value)) return;
+    into = static_cast<std::int32_t>(value < low ? low : value > high ? high : value);
+}
+
+void Check_value(std::string_view text, bool& into) {
+    if (Same_name(text, "true"))
+        into = true;
+    else if (Same_name(text, "false"))
+        into = false;
+}
+
+}  // namespace
+
+void Engine_option_set(std::string_view line, Engine_options& options) {
+    // "setoption name <name> value <value>", each of the three names and every value one word.
+    Words words{line};
+    std::string_view setoption, name_word, name, value_word, value, extra;
+    if (!words.Next(setoption) || setoption != "setoption") return;
+    if (!words.Next(name_word) || name_word != "name" || !words.Next(name)) return;
+    if (!words.Next(value_word) || value_word != "value" || !words.Next(value)) return;
+    if (words.Next(extra)) return;
+
+    if (Same_name(name, "MultiPV"))
+        Spin_value(value, 1, Multi_pv_max, options.multi_pv);
+    else if (Same_name(name, "UCI_LimitStrength"))
+        Check_value(value, options.limit_strength);
+    else if (Same_name(name, "UCI_Elo"))
+        Spin_value(value, Elo_min, Elo_max, options.elo);
+}

@@ -1,0 +1,26 @@
+// The options beyond Hash: several lines (MultiPV) and a limited strength (UCI_LimitStrength,
+// UCI_Elo). Their defaults leave every search exactly as without them.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "io/output.h"
+#include "search/strength.h"
+
+struct Engine_options {
+    std::int32_t multi_pv = 1;
+    bool limit_strength = false;
+    std::int32_t elo = Elo_default;
+};
+
+extern Engine_options engine_options;
+
+inline constexpr std::int32_t Multi_pv_max = 256;
+
+// The option lines of the answer to "uci", after the Hash line.
+void Append_option_lines(Output_text& text);
+
+// Reads "setoption name <name> value <value>" for these options: the name without regard to
+// case, a value out of range clamped, a malformed value ignored. Writes nothing.
+void Engine_option_set(std::string_view line, Engine_options& options);

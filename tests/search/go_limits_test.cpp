@@ -1,0 +1,205 @@
+// The limits and options beyond the one option, through the built engine as a GUI drives it:
+// several lines, a node count, a mate to find, the root moves to search, a limited strength.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/child_process.h"
+#include "support/engine_output.h"
+#include "support/positions.h"
+#include "support/uci_grammar.h"
+
+namespace {
+
+// The session's output after "uci", checked for diagnostics and grammar.
+std::string Session(const std::string& input) {
+    const Engine_run run = Run_engine("uci\n" + input);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(Diagnostic_lines(run.output).empty()) << run.output;
+    EXPECT_EQ(Describe(Grammar_faults(run.output)), "");
+    return run.output.substr(run.output.find("uciok \n") + 7);
+}
+
+std::string Masked(const std::string& output) {
+    static const std::regex speed("nps [0-9]+");
+    return std::regex_replace(output, speed, "nps *");
+}
+
+std::vector<std::string> Lines_with(const std::string& output, const std::string& word) {
+    std::vector<std::string> found;
+    for (const std::string& line : Split_lines(output))
+        if (line.find(word) != std::string::npos) found.push_back(line);
+    return found;
+}
+
+std::set<std::string> Legal_texts(const std::string& fen) {
+    Bitboard b = Position_from_fen(fen);
+    std::set<std::string> texts;
+    for (Move m : Legal_moves(b))
+        texts.insert(Move_text(m));
+    return texts;
+}
+
+int Score_of(const std::string& line) {
+    const std::string mate = Value_after(line, "mate");
+    if (!mate.empty()) {
+        const int moves = std::stoi(mate);
+        return moves > 0 ? 100000 - moves : -100000 - moves;
+    }
+    return std::stoi(Value_after(line, "cp"));
+}
+
+std::int64_t Node_sum(const std::string& output) {
+    std::int64_t sum = 0;
+    for (const std::string& line : Iteration_lines(output))
+        sum += std::stoll(Value_after(line, "nodes"));
+    return sum;
+}
+
+constexpr const char* Middlegame_fen =
+    "r1bq1rk1/pp2ppbp/2np1np1/8/3NP3/2N1BP2/PPPQ2PP/R3KB1R w KQ - 3 9";
+const std::string Middlegame = std::string("position fen ") + Middlegame_fen + "\n";
+
+TEST(SearchProtocol, MultiPvWritesEachIterationsLinesBestFirst) {
+    const std::string output =
+        Session("setoption name MultiPV value 3\n" + Middlegame + "go depth 5\n");
+    const auto lines = Iteration_lines(output);
+    ASSERT_EQ(lines.size(), 15u) << output;
+    const std::set<std::string> legal = Legal_texts(Middlegame_fen);
+    for (int depth = 1; depth <= 5; ++depth) {
+        std::set<std::string> moves;
+        for (int k = 0; k < 3; ++k) {
+            const std::string& line = lines[(depth - 1) * 3 + k];
+            EXPECT_EQ(Value_after(line, "depth"), std::to_string(depth)) << line;
+            EXPECT_EQ(Value_after(line, "multipv"), std::to_string(k + 1)) << line;
+            const std::string move = Value_after(line, "pv");
+            EXPECT_TRUE(legal.count(move)) << line;
+            moves.insert(move);
+            if (k > 0) {
+                EXPECT_LE(Score_of(line), Score_of(lines[(depth - 1) * 3 + k - 1])) << line;
+            }
+        }
+        EXPECT_EQ(moves.size(), 3u) << output;
+    }
+    EXPECT_EQ(Bestmove_of(output), Value_after(lines[12], "pv"));
+    // The root's lines while it searches belong to line 1.
+    for (const std::string& line : Lines_with(output, " seldepth "))
+        EXPECT_EQ(Value_after(line, "multipv"), "1") << line;
+}
+
+// One line is the engine as it has always been: the option set back to 1 writes exactly what a
+// session that never set it writes.
+TEST(SearchProtocol, MultiPvOneWritesTheLinesOfOneLine) {
+    const std::string plain = Session(Middlegame + "go depth 5\n");
+    const std::string reset =
+        Session("setoption name MultiPV value 4\nsetoption name MultiPV value 1\n" + Middlegame +
+                "go depth 5\n");
+    EXPECT_EQ(Masked(reset), Masked(plain));
+    EXPECT_TRUE(Lines_with(plain, "multipv").empty());
+}
+
+TEST(SearchProtocol, MultiPvWithFewerMovesThanLines) {
+    const std::string output = Session(
+        "setoption name MultiPV value 5\nposition fen 7k/8/5Q2/8/8/8/8/K7 b - - 0 1\ngo depth 3\n");
+    for (const std::string& line : Iteration_lines(output))
+        EXPECT_NE(Value_after(line, "multipv"), "3") << line;
+    EXPECT_EQ(Iteration_lines(output).size(), 6u) << output;
+}
+
+// A node count ends the search as "stop" does: every iteration that a search without it
+// finishes within the count is written as that search writes it, and the nodes of all
+// iterations together stay within the count.
+TEST(SearchProtocol, NodesEndTheSearchAtTheCount) {
+    const auto plain = Iteration_lines(Session(Middlegame + "go depth 7\n"));
+    ASSERT_EQ(plain.size(), 7u);
+    std::vector<std::int64_t> reached;  // nodes of iterations 1 to d together
+    for (const std::string& line : plain)
+        reached.push_back((reached.empty() ? 0 : reached.back()) +
+                          std::stoll(Value_after(line, "nodes")));
+    for (const std::int64_t limit :
+         {reached[4], reached[4] + 5000, std::int64_t{20000}, reached[6]}) {
+        const std::string output = Session(Middlegame + "go nodes " + std::to_string(limit) + "\n");
+        const auto lines = Iteration_lines(output);
+        std::size_t within = 0;
+        while (within < reached.size() && reached[within] <= limit)
+            ++within;
+        ASSERT_GE(lines.size(), within) << limit << "\n" << output;
+        for (std::size_t i = 0; i < within; ++i)
+            EXPECT_EQ(Masked(lines[i]), Masked(plain[i])) << limit;
+        EXPECT_LE(Node_sum(output), limit + limit / 50) << limit << "\n" << output;
+        EXPECT_TRUE(Legal_texts(Middlegame_fen).count(Bestmove_of(output))) << output;
+    }
+    // Even a tiny count answers with a legal move.
+    const std::string tiny = Session(Middlegame + "go nodes 1\n");
+    EXPECT_TRUE(Legal_texts(Middlegame_fen).count(Bestmove_of(tiny))) << tiny;
+}
+
+TEST(SearchProtocol, MateEndsTheSearchOnceFound) {
+    struct Case {
+        const char* fen;
+        const char* go;
+        const char* last_mate;  // of the last iteration line
+        std::size_t most_iterations;
+    };
+    const Case cases[] = {
+        {"k7/8/2K5/8/8/8/8/7R w - - 0 1", "go mate 2", "2", 8},
+        {"k7/8/2K5/8/8/8/8/7R w - - 0 1", "go mate 5", "2", 8},
+        {"6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", "go mate 1", "1", 1},
+        {"7r/8/8/8/8/2k5/8/K7 b - - 0 1", "go mate 2", "2", 8},
+        // Not found within the depth: the depth ends it.
+        {"k7/8/2K5/8/8/8/8/7R w - - 0 1", "go mate 1 depth 7", "2", 7},
+    };
+    for (const Case& c : cases) {
+        const std::string output =
+            Session(std::string("position fen ") + c.fen + "\n" + c.go + "\n");
+        const auto lines = Iteration_lines(output);
+        ASSERT_FALSE(lines.empty()) << c.go;
+        EXPECT_EQ(Value_after(lines.back(), "mate"), c.last_mate) << c.fen << " " << c.go;
+        EXPECT_LE(lines.size(), c.most_iterations) << c.fen << " " << c.go;
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+            const std::string mate = Value_after(lines[i], "mate");
+            EXPECT_TRUE(mate.empty() || std::stoi(mate) > std::stoi(c.go + 8))
+                << "found earlier: " << lines[i];
+        }
+    }
+}
+
+TEST(SearchProtocol, SearchmovesSearchesOnlyThoseMoves) {
+    struct Case {
+        const char* go;
+        std::set<std::string> moves;  // every root move searched; empty: as without searchmoves
+        std::size_t iterations;
+    };
+    const Case cases[] = {
+        {"go depth 4 searchmoves a2a3", {"a2a3"}, 4},
+        {"go depth 3 searchmoves h2h4 a2a3 b1c3", {"h2h4", "a2a3", "b1c3"}, 3},
+        {"go searchmoves g1f3 b1a3 depth 3", {"g1f3", "b1a3"}, 3},  // a keyword after the moves
+        {"go depth 3 searchmoves e7e5 a2a3 e2e5", {"a2a3"}, 3},     // not legal: passed over
+        {"go depth 3 searchmoves e7e5 e2e5", {}, 3},                // none legal: as without
+        {"go depth 3 searchmoves", {}, 3},
+    };
+    const std::string plain = Masked(Session("position startpos\ngo depth 3\n"));
+    for (const Case& c : cases) {
+        const std::string output = Session(std::string("position startpos\n") + c.go + "\n");
+        EXPECT_EQ(Iteration_lines(output).size(), c.iterations) << c.go << "\n" << output;
+        if (c.moves.empty()) {
+            EXPECT_EQ(Masked(output), plain) << c.go;
+            continue;
+        }
+        std::set<std::string> searched;
+        for (const std::string& line : Lines_with(output, "info currmove "))
+            searched.insert(Value_after(line, "currmove"));
+        EXPECT_EQ(searched, c.moves) << c.go;
+        EXPECT_TRUE(c.moves.count(Bestmove_of(output))) << c.go;
+    }
+    // A promotion written without its letter is the queen's, as in "position".
+    const std::string promotion =
+        Session("position fen 8/P7/8/8/8/8/7k/K7 w - - 0 1\ngo depth 2 searchmoves a7a8\n");
+    EXPECT_EQ(Bestmove_of(promotion), "a7a8q");
+}
+
+}  // namespace

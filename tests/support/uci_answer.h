@@ -1,0 +1,19 @@
+// The answer to "uci", line for line: identification, the options, "uciok ".
+#pragma once
+
+#include <string>
+
+#include "search/strength.h"
+
+inline std::string Uci_answer_text() {
+    return "id name Tovek_1_0_Beta \n"
+           "id author Ostravel\n"
+           "option name Hash type spin default 32 min 1 max 1024\n"
+           "option name MultiPV type spin default 1 min 1 max 256\n"
+           "option name UCI_LimitStrength type check default false\n"
+           "option name UCI_Elo type spin default " +
+           std::to_string(Elo_default) + " min " + std::to_string(Elo_min) + " max " +
+           std::to_string(Elo_max) +
+           "\n"
+           "uciok \n";
+}

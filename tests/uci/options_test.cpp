@@ -1,0 +1,87 @@
+// The options beyond Hash: how "setoption" lines are read, and that reading them writes nothing.
+#include "uci/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/child_process.h"
+
+namespace {
+
+struct Option_case {
+    const char* line;
+    std::int32_t multi_pv;
+    bool limit_strength;
+    std::int32_t elo;
+};
+
+// Each line is read from the same starting options: MultiPV 2, strength limited, Elo 1500.
+TEST(Engine_option_set, NamesWithoutCaseValuesClampedMalformedIgnored) {
+    constexpr Engine_options start{2, true, 1500};
+    const Option_case cases[] = {
+        {"setoption name MultiPV value 3", 3, true, 1500},
+        {"setoption name multipv value 4", 4, true, 1500},
+        {"setoption name MULTIPV value 256", 256, true, 1500},
+        {"setoption  name   MultiPV   value 5  ", 5, true, 1500},  // runs of blanks
+        {"setoption name MultiPV value 0", 1, true, 1500},         // clamped
+        {"setoption name MultiPV value -7", 1, true, 1500},
+        {"setoption name MultiPV value 257", 256, true, 1500},
+        {"setoption name MultiPV value 99999999999999999999", 256, true, 1500},
+        {"setoption name MultiPV value +3", 3, true, 1500},
+        {"setoption name MultiPV value 3x", 2, true, 1500},  // malformed: unchanged
+        {"setoption name MultiPV value x3", 2, true, 1500},
+        {"setoption name MultiPV value", 2, true, 1500},
+        {"setoption name MultiPV value 3 4", 2, true, 1500},
+        {"setoption name MultiPV value -", 2, true, 1500},
+        {"setoption name MultiPV", 2, true, 1500},
+        {"setoption name UCI_LimitStrength value false", 2, false, 1500},
+        {"setoption name uci_limitstrength value FALSE", 2, false, 1500},
+        {"setoption name UCI_LimitStrength value true", 2, true, 1500},
+        {"setoption name UCI_LimitStrength value 0", 2, true, 1500},  // malformed
+        {"setoption name UCI_LimitStrength value no", 2, true, 1500},
+        {"setoption name UCI_Elo value 1800", 2, true, 1800},
+        {"setoption name uci_elo value 1800", 2, true, 1800},
+        {"setoption name UCI_Elo value 1", 2, true, Elo_min},  // clamped
+        {"setoption name UCI_Elo value 99999", 2, true, Elo_max},
+        {"setoption name UCI_Elo value 1800.5", 2, true, 1500},  // malformed
+        {"setoption name UCI_Elo value high", 2, true, 1500},
+        // Other names, other forms: nothing changes.
+        {"setoption name Hash value 64", 2, true, 1500},
+        {"setoption name Skill Level value 3", 2, true, 1500},
+        {"setoption name UCI Elo value 1800", 2, true, 1500},
+        {"setoption name MultiPVs value 3", 2, true, 1500},
+        {"setoption MultiPV value 3", 2, true, 1500},
+        {"setoption name MultiPV 3", 2, true, 1500},
+        {"setoptions name MultiPV value 3", 2, true, 1500},
+    };
+    for (const Option_case& c : cases) {
+        Engine_options options = start;
+        Engine_option_set(c.line, options);
+        EXPECT_EQ(options.multi_pv, c.multi_pv) << c.line;
+        EXPECT_EQ(options.limit_strength, c.limit_strength) << c.line;
+        EXPECT_EQ(options.elo, c.elo) << c.line;
+    }
+}
+
+TEST(Engine_options, DefaultsAreOneLineAtFullStrengthWithinTheRange) {
+    const Engine_options options;
+    EXPECT_EQ(options.multi_pv, 1);
+    EXPECT_FALSE(options.limit_strength);
+    EXPECT_GE(options.elo, Elo_min);
+    EXPECT_LE(options.elo, Elo_max);
+    EXPECT_LE(Elo_min, 600);  // down to a beginner
+}
+
+// Through the engine: the options are read silently, and the Hash line keeps its own reading.
+TEST(Engine_options, SetoptionWritesNothing) {
+    const Engine_run run = Run_engine(
+        "setoption name MultiPV value 3\nsetoption name MultiPV value oops\n"
+        "setoption name UCI_LimitStrength value true\nsetoption name UCI_Elo value 100000\n"
+        "setoption name uci_elo value 1500\nsetoption name Hash value 2\n"
+        "setoption name Nonsense value 2\nisready\n");
+    EXPECT_EQ(run.output, "readyok \n\n");
+    EXPECT_EQ(run.status, 0);
+}
+
+}  // namespace
