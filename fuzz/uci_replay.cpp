@@ -10,8 +10,11 @@
 #include "io/input.h"
 #include "search/hash_table.h"
 #include "search/root.h"
+#include "search/root_lines.h"
 #include "search/search_state.h"
+#include "search/strength.h"
 #include "uci/go_command.h"
+#include "uci/options.h"
 #include "uci/uci_command.h"
 
 namespace {
@@ -61,6 +64,11 @@ void Replay_reset() {
     best_line = PV_record{};
     root_had_legal_move = false;
     root_move_completed = false;
+    // The options, and the random source of a limited strength, as at the engine's start.
+    engine_options = Engine_options{};
+    Root_setup_reset();
+    root_lines.count = 0;
+    strength_random = Random_source{Strength_random_start};
     evaluations = 0;
 }
 
@@ -88,6 +96,11 @@ bool Replay_line(std::string_view line, int searches, std::string& dispatched) {
                               ? go.depth
                               : 1 + static_cast<int>(line.size() % Replay_max_depth);
         dispatched = "go depth " + std::to_string(depth);
+        // The limits that only shorten a search are kept, so that they are fuzzed too.
+        if (go.nodes != -1) dispatched += " nodes " + std::to_string(go.nodes);
+        if (go.mate != -1) dispatched += " mate " + std::to_string(go.mate);
+        if (!go.search_moves_text.empty())
+            dispatched += " searchmoves " + std::string(go.search_moves_text);
         return true;
     }
     dispatched.assign(line);

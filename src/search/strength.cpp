@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-Random_source strength_random{0x9E3779B97F4A7C15ull};
+Random_source strength_random{Strength_random_start};
 
 std::uint64_t Random_next(Random_source& random) {
     std::uint64_t z = (random.state += 0x9E3779B97F4A7C15ull);

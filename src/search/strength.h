@@ -27,6 +27,9 @@ struct Random_source {
     std::uint64_t state;
 };
 
+// The state the engine starts from, before it mixes in the time of its start.
+inline constexpr std::uint64_t Strength_random_start = 0x9E3779B97F4A7C15ull;
+
 extern Random_source strength_random;
 
 std::uint64_t Random_next(Random_source& random);

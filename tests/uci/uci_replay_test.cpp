@@ -41,6 +41,10 @@ TEST(Replay_line, KeepsEachInputQuickSmallAndAlive) {
         {"go depth 0", 0, true, "go depth 2"},
         {"go infinite", 0, true, "go depth 3"},
         {"go wtime 1000000 btime 1000000", 0, true, "go depth 1"},
+        // Limits that only shorten a search stay.
+        {"go depth 2 nodes 500 searchmoves e2e4 d2d4", 0, true,
+         "go depth 2 nodes 500 searchmoves e2e4 d2d4"},
+        {"go mate 2 infinite", 0, true, "go depth 1 mate 2"},
         {"setoption name Hash value 1024", 0, true, "setoption name Hash value 4"},
         {"setoption name Hash value 99999999999 x", 0, true, "setoption name Hash value 4"},
         {"setoption name Hash value 4", 0, true, "setoption name Hash value 4"},
@@ -154,7 +158,8 @@ TEST_F(Replay_test, EveryReplayStartsFromTheSameState) {
     EXPECT_NE(first.back(), "");
 
     Replay(
-        "uci\nsetoption name Hash value 3\n"
+        "uci\nsetoption name Hash value 3\nsetoption name MultiPV value 5\n"
+        "setoption name UCI_LimitStrength value true\nsetoption name UCI_Elo value 700\n"
         "position fen r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 4 4\n"
         "go depth 3\nposition fen 8/8/4k3/8/2K5/8/8/8 b - - 0 1 moves e6d5\n");
     EXPECT_EQ(hash_megabytes, 3);
