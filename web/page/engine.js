@@ -1,5 +1,6 @@
 // The engine client: one Web Worker that speaks UCI, one line per message each way.
-// It keeps the engine's state for the page (loading, ready, thinking, ended, failed), runs one
+// It keeps the engine's state for the page (loading, ready, thinking, ended, failed), learns the
+// options the engine offers, sends the options the page wants before each search, runs one
 // search at a time and hands each search's info lines and best move back to whoever asked.
 
 const LOAD_TIMEOUT_MS = 60000;
@@ -12,8 +13,21 @@ export const ENGINE_STATE = {
     failed: "failed"
 };
 
+// Reads an "option name ..." line: {name, type, default, min, max}, numbers as numbers.
+export function parseOption(line) {
+    const found = /^option name (.+?) type (\S+)(?: default (.*?))?(?: min (-?\d+))?(?: max (-?\d+))?\s*$/.exec(line.trim());
+    if (!found) {
+        return null;
+    }
+    const [, name, type, fallback, min, max] = found;
+    const number = (text) => (text === undefined ? undefined : Number(text));
+    return {name, type, default: type === "spin" ? number(fallback) : fallback, min: number(min), max: number(max)};
+}
+
 // Reads the fields of an "info" line that the page shows. Lines without a score (such as
-// "info currmove ...") give null.
+// "info currmove ...") give null. `multipv` is the line's rank (1 when the engine names none);
+// `partial` marks a line sent for one root move while an iteration goes on (it carries
+// "seldepth"), as opposed to the ranked lines that close an iteration.
 export function parseInfo(line) {
     const words = line.trim().split(/\s+/);
     if (words[0] !== "info") {
@@ -26,6 +40,7 @@ export function parseInfo(line) {
             case "seldepth":
             case "nodes":
             case "nps":
+            case "multipv":
                 info[words[i]] = Number(words[++i]);
                 break;
             case "score":
@@ -38,13 +53,19 @@ export function parseInfo(line) {
                 break;
         }
     }
-    return info.score && info.pv ? info : null;
+    if (!info.score || !info.pv) {
+        return null;
+    }
+    info.partial = info.seldepth !== undefined;
+    info.multipv = info.multipv || 1;
+    return info;
 }
 
 export class Engine {
     /**
      * @param workerUrl the classic worker script
-     * @param listener {state(state, detail), line(direction, text)}: direction is "in" or "out"
+     * @param listener {state(state, detail), line(direction, text), options(options)}: direction
+     *     is "in" or "out"; options(options) follows each "uciok" with what the engine offers
      */
     constructor(workerUrl, listener) {
         this.workerUrl = workerUrl;
@@ -56,6 +77,9 @@ export class Engine {
         this.idleWaiters = [];
         this.generation = 0;
         this.waitingFor = null;
+        this.options = {};
+        this.wanted = {};
+        this.applied = {};
     }
 
     start() {
@@ -82,7 +106,12 @@ export class Engine {
                 this.fail("the engine did not answer in time");
             }
         }, LOAD_TIMEOUT_MS);
-        this.expect("uciok", () => this.sendHashAndWait());
+        this.options = {};
+        this.applied = {};
+        this.expect("uciok", () => {
+            this.listener.options?.(this.options);
+            this.sendHashAndWait();
+        });
         this.send("uci");
     }
 
@@ -91,6 +120,21 @@ export class Engine {
         this.hashMegabytes = megabytes;
         if (this.state === ENGINE_STATE.ready) {
             this.sendHashAndWait();
+        }
+    }
+
+    // Options other than Hash go to the engine before its next search, and only when changed.
+    // An option the engine does not offer is not sent.
+    setOption(name, value) {
+        this.wanted[name] = String(value);
+    }
+
+    sendOptions() {
+        for (const [name, value] of Object.entries(this.wanted)) {
+            if (this.options[name] && this.applied[name] !== value) {
+                this.applied[name] = value;
+                this.send(`setoption name ${name} value ${value}`);
+            }
         }
     }
 
@@ -134,6 +178,7 @@ export class Engine {
         if (this.appliedHash !== this.hashMegabytes) {
             this.sendHash();
         }
+        this.sendOptions();
         const position = startFen ? `position fen ${startFen}` : "position startpos";
         this.send(uciMoves.length ? `${position} moves ${uciMoves.join(" ")}` : position);
         return new Promise((resolve) => {
@@ -190,6 +235,13 @@ export class Engine {
         this.listener.line("in", data);
         const line = data.trim();
         if (!line) {
+            return;
+        }
+        if (line.startsWith("option ")) {
+            const option = parseOption(line);
+            if (option) {
+                this.options[option.name] = option;
+            }
             return;
         }
         if (this.waitingFor && line === this.waitingFor.word) {
