@@ -164,9 +164,12 @@ fi
 
 # The page in a real browser: Debian's Chromium, headless, driven through puppeteer-core as a
 # person uses the page (a 1+0 game on the board, mates in one, analysis and "Stop", bad FENs,
-# take back and resignation, an engine that cannot start or runs out of memory and its restart,
-# screenshots in build-web/screenshots). Needs chromium, node and Emscripten; the page's
-# libraries and the driver come from package-lock.json (npm ci, as .ci/run does).
+# take back and resignation, an engine that cannot start or runs out of memory and its restart;
+# games at a level against stockfish's moves, several lines with arrows and the evaluation bar,
+# the review of recorded games, openings, a game kept across a reload, the page offline and a
+# new build taking over; screenshots in build-web/screenshots). Needs chromium, node and
+# Emscripten; the page's libraries and the driver come from package-lock.json (npm ci, as
+# .ci/run does). The test files run one after the other: each drives a browser and the engine.
 echo "== The page in Chromium"
 if command -v chromium >/dev/null && command -v node >/dev/null && command -v npm >/dev/null &&
     command -v emcc >/dev/null; then
@@ -174,7 +177,8 @@ if command -v chromium >/dev/null && command -v node >/dev/null && command -v np
     [[ -f node_modules/puppeteer-core/package.json ]] || npm ci --no-audit --no-fund
     page_failed=0
     # Built as the WebAssembly stage builds it, so that nothing is compiled again.
-    TOVEK_WERROR=ON bash web/build.sh && node --test tests/web/page_test.mjs || page_failed=1
+    TOVEK_WERROR=ON bash web/build.sh &&
+        node --test --test-concurrency=1 tests/web/page_test.mjs tests/web/page_features_test.mjs || page_failed=1
     echo "The page in Chromium: $(($(date +%s) - page_started)) s"
     [[ $page_failed == 0 ]] || exit 1
 else

@@ -1,11 +1,12 @@
-// The board on the page: cm-chessboard with its markers, promotion dialog and keyboard input.
-// It shows a position with the last move and a checked king marked, and lets the person move
-// the pieces of the sides the page allows, by drag or by click, with the legal destinations of
-// the picked piece shown.
+// The board on the page: cm-chessboard with its markers, arrows, promotion dialog and keyboard
+// input. It shows a position with the last move and a checked king marked, the engine's best
+// moves as arrows, and lets the person move the pieces of the sides the page allows, by drag or
+// by click, with the legal destinations of the picked piece shown.
 import {Chessboard, COLOR, INPUT_EVENT_TYPE} from "cm-chessboard/src/Chessboard.js";
 import {Markers, MARKER_TYPE} from "cm-chessboard/src/extensions/markers/Markers.js";
 import {PromotionDialog, PROMOTION_DIALOG_RESULT_TYPE} from "cm-chessboard/src/extensions/promotion-dialog/PromotionDialog.js";
 import {Accessibility} from "cm-chessboard/src/extensions/accessibility/Accessibility.js";
+import {Arrows} from "cm-chessboard/src/extensions/arrows/Arrows.js";
 
 const LAST_MOVE = MARKER_TYPE.square;
 const CHECK = MARKER_TYPE.circleDangerFilled;
@@ -23,6 +24,7 @@ export class Board {
             extensions: [
                 {class: Markers, props: {autoMarkers: MARKER_TYPE.frame}},
                 {class: PromotionDialog},
+                {class: Arrows},
                 {class: Accessibility, props: {language: "en", keyboardMoveInput: true, boardAsTable: false,
                     piecesAsList: false, movePieceForm: false}}
             ]
@@ -41,6 +43,22 @@ export class Board {
         }
         if (checkedKing) {
             this.board.addMarker(CHECK, checkedKing);
+        }
+    }
+
+    /**
+     * Draws arrows [{from, to, rank}], rank 1 the best move: style.css draws the best one
+     * strongest. The board redraws only when they change.
+     */
+    showArrows(arrows) {
+        const key = arrows.map(({from, to, rank}) => `${rank}${from}${to}`).join(" ");
+        if (key === this.arrowsKey) {
+            return;
+        }
+        this.arrowsKey = key;
+        this.board.removeArrows();
+        for (const {from, to, rank} of arrows) {
+            this.board.addArrow({class: `arrow-pv arrow-rank-${rank}`}, from, to);
         }
     }
 

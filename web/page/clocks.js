@@ -34,6 +34,14 @@ export class Clocks {
         this.onTick(this.remaining());
     }
 
+    // Sets the times left, as kept from an earlier visit; no clock runs.
+    restore(left, incrementMs) {
+        this.stop();
+        this.increment = incrementMs;
+        this.left = {w: left.w, b: left.b};
+        this.onTick(this.remaining());
+    }
+
     remaining() {
         const left = {...this.left};
         if (this.running) {

@@ -46,6 +46,22 @@ export class Game {
         this.ending = this.endingByBoard();
     }
 
+    // The game from a start position and moves in UCI text; null when a move is not legal.
+    static replay(startFen, uciMoves) {
+        let game;
+        try {
+            game = new Game(startFen);
+        } catch {
+            return null;
+        }
+        for (const move of uciMoves) {
+            if (!game.play(move)) {
+                return null;
+            }
+        }
+        return game;
+    }
+
     get fen() {
         return this.chess.fen();
     }

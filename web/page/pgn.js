@@ -1,5 +1,8 @@
-// The game as PGN: the seven-tag roster, TimeControl, SetUp/FEN for a set position, and the
-// moves in SAN, numbered from the start position's move number.
+// The game as PGN: the seven-tag roster, TimeControl, the players' ratings where known,
+// SetUp/FEN for a set position, and the moves in SAN, numbered from the start position's move
+// number. And a game read back from PGN text, for a review.
+import {Chess, DEFAULT_POSITION} from "chess.js";
+import {Game} from "./game.js";
 
 function tag(name, value) {
     return `[${name} "${String(value).replace(/\\/g, "\\\\").replace(/"/g, '\\"')}"]`;
@@ -49,7 +52,7 @@ export function numberedMoves(moves, startFen) {
 
 /**
  * @param game {startFen, fromStart, moves: [{san, color}], ending}
- * @param info {white, black, timeControl, date}
+ * @param info {white, black, whiteElo, blackElo, timeControl, date}
  */
 export function gamePgn(game, info) {
     const result = game.ending ? game.ending.result : "*";
@@ -63,6 +66,11 @@ export function gamePgn(game, info) {
         tag("Result", result),
         tag("TimeControl", info.timeControl)
     ];
+    for (const [name, elo] of [["WhiteElo", info.whiteElo], ["BlackElo", info.blackElo]]) {
+        if (elo) {
+            headers.push(tag(name, elo));
+        }
+    }
     if (!game.fromStart) {
         headers.push(tag("SetUp", "1"), tag("FEN", game.startFen));
     }
@@ -75,4 +83,26 @@ export function gamePgn(game, info) {
     }
     words.push(result);
     return `${headers.join("\n")}\n\n${wrap(words)}\n`;
+}
+
+/**
+ * The first game of a PGN text: {game, headers}, or {error} with a sentence for the page.
+ * The moves are replayed from the game's start position (its FEN tag, if any).
+ */
+export function readPgn(text) {
+    const starts = [...text.matchAll(/^\s*\[Event /gm)].map((found) => found.index);
+    const first = starts.length > 1 ? text.slice(0, starts[1]) : text;
+    const chess = new Chess();
+    try {
+        chess.loadPgn(first);
+    } catch (error) {
+        return {error: `Not a game in PGN: ${error.message}`};
+    }
+    const headers = chess.getHeaders();
+    const moves = chess.history({verbose: true});
+    if (!moves.length) {
+        return {error: "The PGN holds no moves to review."};
+    }
+    const game = Game.replay(moves[0].before || headers.FEN || DEFAULT_POSITION, moves.map((move) => move.lan));
+    return game ? {game, headers} : {error: "The PGN's moves could not be replayed."};
 }

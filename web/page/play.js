@@ -1,0 +1,294 @@
+// A game against the engine: its start, the person's and the engine's moves, the clocks, take
+// back, resignation and the end; and the person's moves on a free board. A game in progress is
+// kept in the browser after every move and while the page is away, so that a reload goes on
+// with it.
+import {DEFAULT_POSITION, Game} from "./game.js";
+import {ENGINE_STATE} from "./engine.js";
+import {engineName, levelOptions} from "./levels.js";
+import {viewedFen} from "./state.js";
+import {savedGame} from "./storage.js";
+
+export function parseTimeControl(value) {
+    const fixed = /^move(\d+)$/.exec(value);
+    if (fixed) {
+        return {value, moveTimeMs: Number(fixed[1]) * 1000, pgn: "-"};
+    }
+    const [base, increment] = value.split("+").map(Number);
+    return {value, baseMs: base * 1000, incrementMs: increment * 1000, pgn: value};
+}
+
+// The PGN's players: the person, and the engine with its level and rating where it has one.
+function players(human, level, timeControl) {
+    const engine = engineName(level);
+    return {
+        white: human === "w" ? "You" : engine,
+        black: human === "b" ? "You" : engine,
+        whiteElo: human === "w" ? null : level.elo,
+        blackElo: human === "b" ? null : level.elo,
+        timeControl: timeControl.pgn,
+        date: new Date()
+    };
+}
+
+export class Play {
+    /** @param ctx {state, engine, board, clocks, analysis, $, render()} */
+    constructor(ctx) {
+        this.ctx = ctx;
+    }
+
+    /** @param options {startFen, side ("w", "b", "random"), timeControl (text), level} */
+    start({startFen, side, timeControl, level}) {
+        const {state, engine, board, clocks, $} = this.ctx;
+        this.ctx.analysis.cancel();
+        const game = new Game(startFen);
+        if (game.legalMoves().length === 0) {
+            $("move-message").textContent = "The position on the board has no legal move: no game can start from it.";
+            return;
+        }
+        state.human = side === "random" ? (Math.random() < 0.5 ? "w" : "b") : side;
+        state.game = game;
+        state.view = 0;
+        state.preview = null;
+        state.mode = "playing";
+        state.level = level;
+        state.timeControl = parseTimeControl(timeControl);
+        state.players = players(state.human, level, state.timeControl);
+        $("move-message").textContent = "";
+        engine.cancel();
+        engine.newGame();
+        board.orient(state.human);
+        clocks.reset(state.timeControl.baseMs || 0, state.timeControl.incrementMs || 0);
+        this.goOn();
+    }
+
+    // The side to move's clock runs, and the engine moves if it is its turn.
+    goOn() {
+        const {state, clocks} = this.ctx;
+        if (state.timeControl.baseMs) {
+            clocks.start(state.game.turn);
+        }
+        this.save();
+        this.ctx.render();
+        if (state.game.turn !== state.human) {
+            this.engineMoves();
+        }
+    }
+
+    // The engine is ready (again): it moves if it is its turn.
+    engineReady() {
+        const {state} = this.ctx;
+        if (state.mode === "playing" && !state.enginePlays && state.game.turn !== state.human) {
+            this.engineMoves();
+        }
+    }
+
+    async engineMoves() {
+        const {state, engine, clocks, $} = this.ctx;
+        const game = state.game;
+        const tc = state.timeControl;
+        let go = `movetime ${tc.moveTimeMs}`;
+        if (tc.baseMs) {
+            const left = clocks.remaining();
+            go = `wtime ${Math.max(1, Math.round(left.w))} btime ${Math.max(1, Math.round(left.b))} ` +
+                `winc ${tc.incrementMs} binc ${tc.incrementMs}`;
+        }
+        for (const [name, value] of Object.entries({...levelOptions(state.level), MultiPV: 1})) {
+            engine.setOption(name, value);
+        }
+        state.enginePlays = true;
+        this.ctx.render();
+        const move = await engine.go(game.fromStart ? null : game.startFen, game.uciMoves(), go, () => {});
+        if (game !== state.game || state.mode !== "playing") {
+            return;
+        }
+        if (!move) {
+            // Cancelled, or the engine was not ready or has ended: it moves once it is ready again.
+            if (engine.state !== ENGINE_STATE.thinking) {
+                state.enginePlays = false;
+                this.ctx.render();
+            }
+            return;
+        }
+        state.enginePlays = false;
+        const played = game.play(move);
+        if (!played) {
+            $("move-message").textContent = `Tovek sent a move that is not legal here: ${move}`;
+            this.finish();
+            return;
+        }
+        this.moveMade(played);
+    }
+
+    // A move by the person, on the board or typed: true when it was played.
+    personMoves(move) {
+        const {state, $} = this.ctx;
+        if (state.preview) {
+            return false;
+        }
+        if (state.mode === "playing" && (state.game.turn !== state.human || state.view !== state.game.moves.length)) {
+            this.ctx.render();
+            return false;
+        }
+        if (state.mode !== "playing" && (state.view < state.game.moves.length || state.game === state.review?.game)) {
+            // A move from an earlier position starts a new line from there; a reviewed game is
+            // kept as it was, for its review.
+            const game = Game.replay(state.game.startFen, state.game.uciMoves().slice(0, state.view));
+            state.game = game;
+            state.mode = "free";
+        }
+        const played = state.game.play(move);
+        if (!played) {
+            this.ctx.render();
+            return false;
+        }
+        $("move-message").textContent = "";
+        this.moveMade(played);
+        return true;
+    }
+
+    moveMade(played) {
+        const {state, clocks} = this.ctx;
+        const game = state.game;
+        state.view = game.moves.length;
+        if (state.mode === "playing") {
+            if (state.timeControl.baseMs) {
+                clocks.press(played.color);
+            }
+            if (game.over) {
+                this.finish();
+                return;
+            }
+            this.save();
+            this.ctx.render();
+            if (game.turn !== state.human) {
+                this.engineMoves();
+            }
+            return;
+        }
+        this.ctx.render();
+        this.ctx.analysis.follow();
+    }
+
+    flagFall(color) {
+        const {state} = this.ctx;
+        if (state.mode === "playing") {
+            state.game.flagFall(color);
+            this.finish();
+        }
+    }
+
+    finish() {
+        const {state, clocks, engine} = this.ctx;
+        state.mode = "over";
+        state.enginePlays = false;
+        clocks.stop();
+        engine.cancel();
+        this.save();
+        this.ctx.render();
+    }
+
+    takeBack() {
+        const {state, engine} = this.ctx;
+        const game = state.game;
+        if (state.mode !== "playing") {
+            return;
+        }
+        if (state.enginePlays) {
+            // The engine is thinking about the person's last move: take that move back.
+            engine.cancel();
+            state.enginePlays = false;
+            game.takeBack(1);
+        } else if (game.moves.length >= 2) {
+            game.takeBack(2);
+        } else {
+            return;
+        }
+        state.view = game.moves.length;
+        this.goOn();
+    }
+
+    resign() {
+        const {state} = this.ctx;
+        if (state.mode === "playing") {
+            state.game.resign(state.human);
+            this.finish();
+        }
+    }
+
+    // Starts a free board from a position.
+    setPosition(fen) {
+        const {state, clocks} = this.ctx;
+        this.ctx.analysis.cancel();
+        clocks.stop();
+        if (state.mode !== "free") {
+            savedGame.clear();
+        }
+        state.game = new Game(fen);
+        state.view = 0;
+        state.mode = "free";
+        state.preview = null;
+        state.timeControl = null;
+        state.players = {white: "?", black: "?", timeControl: "-", date: new Date()};
+        clocks.reset(0, 0);
+        this.ctx.render();
+    }
+
+    startFen(from) {
+        return from === "board" ? viewedFen(this.ctx.state) : DEFAULT_POSITION;
+    }
+
+    // Keeps the game against the engine, with the clocks as they stand now: the time the page
+    // is away is not counted.
+    save() {
+        const {state, clocks} = this.ctx;
+        if (state.mode !== "playing" && state.mode !== "over") {
+            return;
+        }
+        const game = state.game;
+        savedGame.save({
+            startFen: game.startFen,
+            moves: game.uciMoves(),
+            human: state.human,
+            timeControl: state.timeControl.value,
+            level: state.level,
+            players: {...state.players, date: state.players.date.toISOString()},
+            clocks: clocks.remaining(),
+            ending: state.mode === "over" ? game.ending : null
+        });
+    }
+
+    // Takes up the game kept from an earlier visit. Returns a sentence when it cannot go on.
+    restore(record) {
+        const {state, board, clocks} = this.ctx;
+        const game = record && Array.isArray(record.moves) ? Game.replay(record.startFen, record.moves) : null;
+        const valid = game && ["w", "b"].includes(record.human) && record.level && record.clocks &&
+            /^(\d+\+\d+|move\d+)$/.test(record.timeControl);
+        if (!valid) {
+            savedGame.clear();
+            return "The game kept from your last visit cannot go on: it could not be read back.";
+        }
+        state.game = game;
+        state.view = game.moves.length;
+        state.human = record.human;
+        state.level = record.level;
+        state.timeControl = parseTimeControl(record.timeControl);
+        state.players = {...record.players, date: new Date(record.players.date)};
+        state.mode = "playing";
+        board.orient(state.human);
+        clocks.restore(record.clocks, state.timeControl.incrementMs || 0);
+        if (record.ending) {
+            game.ending = record.ending;
+            state.mode = "over";
+        } else if (game.over) {
+            state.mode = "over";
+        } else if (state.timeControl.baseMs) {
+            if (Math.min(record.clocks.w, record.clocks.b) <= 0) {
+                state.mode = "over";
+                game.flagFall(record.clocks.w <= 0 ? "w" : "b");
+            } else {
+                clocks.start(game.turn);
+            }
+        }
+        return null;
+    }
+}

@@ -1,0 +1,47 @@
+// The settings in the page's fields (level, side, time control, lines, Hash), kept in the
+// browser whenever one changes and put back on the next visit. The level is kept as its rating,
+// so that a level is found again when the engine's range of ratings has changed since.
+import {FULL_STRENGTH, levelLabel, levelTable, nearestLevel} from "./levels.js";
+import {settings} from "./storage.js";
+
+const FIELDS = {side: "side", timeControl: "time-control", lines: "lines", hash: "hash"};
+
+export class Settings {
+    constructor($) {
+        this.$ = $;
+        this.table = [FULL_STRENGTH];
+        this.saved = settings.load();
+        // A value the field does not offer (an older page's) is left out.
+        for (const [key, id] of Object.entries(FIELDS)) {
+            const field = $(id);
+            if (this.saved[key] !== undefined && [...field.options].some((option) => option.value === String(this.saved[key]))) {
+                field.value = String(this.saved[key]);
+            }
+        }
+    }
+
+    // The levels of the engine that answered, in the Level field, the kept one chosen.
+    offerLevels(options) {
+        const field = this.$("level");
+        const chosen = this.level();
+        const wanted = this.saved.level === undefined ? chosen.elo : this.saved.level;
+        this.table = levelTable(options);
+        field.replaceChildren(...this.table.map((level) =>
+            Object.assign(document.createElement("option"), {value: level.id, textContent: levelLabel(level)})));
+        field.value = nearestLevel(this.table, wanted).id;
+        this.saved.level = undefined;
+    }
+
+    level() {
+        return this.table.find((level) => level.id === this.$("level").value) || FULL_STRENGTH;
+    }
+
+    save() {
+        // Until the engine has offered its levels, the kept one stays.
+        const values = {level: this.saved.level !== undefined ? this.saved.level : this.level().elo};
+        for (const [key, id] of Object.entries(FIELDS)) {
+            values[key] = this.$(id).value;
+        }
+        settings.save(values);
+    }
+}

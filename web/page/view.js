@@ -1,0 +1,115 @@
+// Shows the page's state: the board with its marks, arrows and evaluation bar, the clocks, the
+// game's status, the opening and the moves, the PGN, and which buttons can be used.
+import {Chess} from "chess.js";
+import {formatClock} from "./clocks.js";
+import {ENGINE_STATE} from "./engine.js";
+import {showEvalBar} from "./evalbar.js";
+import {COLOR_NAME} from "./game.js";
+import {renderMoves, renderOpening} from "./movelist.js";
+import {gamePgn} from "./pgn.js";
+import {reviewShown, viewedFen} from "./state.js";
+
+export class View {
+    /** @param ctx {state, engine, board, clocks, openings, analysis, reviews, $} */
+    constructor(ctx) {
+        this.ctx = ctx;
+    }
+
+    statusText() {
+        const {state, engine} = this.ctx;
+        const game = state.game;
+        if (state.mode === "over") {
+            return game.describeEnding();
+        }
+        if (state.mode === "playing") {
+            if (game.turn === state.human) {
+                return `Your move (${COLOR_NAME[state.human]})`;
+            }
+            if (state.enginePlays) {
+                return "Tovek is thinking…";
+            }
+            return engine.state === ENGINE_STATE.loading
+                ? "Waiting for the engine to start" : "Waiting for the engine: restart it if it has ended";
+        }
+        const ending = state.view === game.moves.length ? game.describeEnding() : "";
+        return ending || `Free board: ${COLOR_NAME[new Chess(viewedFen(state)).turn()]} to move`;
+    }
+
+    render() {
+        const {state, board, $} = this.ctx;
+        const game = state.game;
+        const fen = viewedFen(state);
+        const preview = state.preview;
+        const shown = new Chess(preview ? preview.fen : fen);
+        const last = preview ? preview.lastMove : state.view > 0 ? game.moves[state.view - 1] : null;
+        const king = shown.inCheck() ? shown.findPiece({type: "k", color: shown.turn()})[0] : null;
+        board.show(shown.fen(), last, king);
+        if (preview) {
+            board.blockInput();
+        } else if (state.mode === "playing") {
+            if (game.turn === state.human && state.view === game.moves.length) {
+                board.allowInput(state.human);
+            } else {
+                board.blockInput();
+            }
+        } else {
+            board.allowInput("both");
+        }
+        $("preview").hidden = !preview;
+        $("preview-text").textContent = preview ? preview.text : "";
+        $("game-status").textContent = this.statusText();
+        $("game-status").dataset.result = state.mode === "over" && game.ending ? game.ending.result : "";
+        if (document.activeElement !== $("fen-input")) {
+            $("fen-input").value = fen;
+        }
+        $("pgn").value = gamePgn(game, state.players);
+        const review = reviewShown(state) ? state.review : null;
+        renderMoves($("moves"), state, review);
+        renderOpening($("opening"), this.ctx.openings.reached((ply) => game.fenAfter(ply), state.view));
+        this.showClocks(this.ctx.clocks.remaining());
+        this.renderOverlay();
+        this.ctx.reviews.showPosition();
+        this.updateButtons();
+    }
+
+    // The arrows and the evaluation bar: the analysis's for its position, else the review's.
+    renderOverlay() {
+        const {state, board, analysis, $} = this.ctx;
+        board.showArrows(analysis.arrows());
+        let score = analysis.score();
+        if (!score && reviewShown(state) && !state.preview) {
+            score = state.review.positions[state.view].score;
+        }
+        showEvalBar($("eval-bar"), score);
+    }
+
+    showClocks(left) {
+        const {state, board, clocks, $} = this.ctx;
+        const top = board.orientation === "w" ? "b" : "w";
+        const timed = state.timeControl && state.timeControl.baseMs;
+        for (const [id, color] of [["clock-top", top], ["clock-bottom", top === "w" ? "b" : "w"]]) {
+            const clock = $(id);
+            clock.querySelector(".clock-name").textContent = state.mode === "free"
+                ? COLOR_NAME[color] : `${COLOR_NAME[color]}: ${state.players[color === "w" ? "white" : "black"]}`;
+            clock.querySelector(".clock-time").textContent = timed ? formatClock(left[color]) : "";
+            clock.dataset.color = color;
+            clock.classList.toggle("running", clocks.running === color);
+            clock.classList.toggle("low", Boolean(timed) && left[color] < 10000);
+        }
+    }
+
+    updateButtons() {
+        const {state, engine, analysis, reviews, $} = this.ctx;
+        const playing = state.mode === "playing";
+        const usable = engine.state !== ENGINE_STATE.ended && engine.state !== ENGINE_STATE.failed;
+        $("take-back").disabled = !playing;
+        $("resign").disabled = !playing;
+        $("analyse").disabled = playing || analysis.active || reviews.running || engine.state !== ENGINE_STATE.ready;
+        $("stop").disabled = !analysis.active;
+        $("play-best").disabled = playing || analysis.active || !analysis.bestMove;
+        $("new-game").disabled = !usable;
+        $("review-game").disabled = playing || reviews.running || !usable || state.game.moves.length === 0;
+        $("review-pgn-start").disabled = playing || reviews.running || !usable;
+        $("review-file").disabled = playing || reviews.running || !usable;
+    }
+}
