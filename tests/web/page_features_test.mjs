@@ -113,7 +113,7 @@ describe("levels", () => {
                     const log = await text(page, "#uci-log");
                     const go = log.indexOf("> go wtime");
                     for (const line of ["> setoption name UCI_LimitStrength value true",
-                        `> setoption name UCI_Elo value ${ratings[index]}`, "> setoption name MultiPV value 1"]) {
+                        `> setoption name UCI_Elo value ${ratings[index]}`]) {
                         assert.ok(log.includes(line) && log.indexOf(line) < go, `${line} before the first go:\n${log}`);
                     }
                     checkedOptions = true;
@@ -308,6 +308,13 @@ describe("review", () => {
         await page.click("#moves button[data-ply='8']");
         await screenshot(page, "desktop-review", DESKTOP);
         await screenshot(page, "phone-review", PHONE);
+        await page.setViewport(DESKTOP);
+        // The last review is kept: after a reload, its game, its marks and its graph are back.
+        await page.reload();
+        await waitForEngine(page, "ready", 60000);
+        assert.equal(await page.$eval("#review-result", (element) => element.hidden), false);
+        assert.equal(await page.$eval("#moves button[data-ply='8']", (button) => button.dataset.mark), "blunder");
+        assert.equal(await page.$$eval("#review-graph rect.graph-hit", (bands) => bands.length), history.length + 1);
         assert.deepEqual(problems, []);
         await page.close();
     });

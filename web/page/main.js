@@ -114,11 +114,13 @@ $("fen-form").addEventListener("submit", (event) => {
     const checked = checkFen($("fen-input").value);
     $("fen-message").textContent = checked.error || "";
     if (!checked.error) {
+        reviews.cancel();
         play.setPosition(checked.fen);
     }
 });
 $("start-position").addEventListener("click", () => {
     $("fen-message").textContent = "";
+    reviews.cancel();
     play.setPosition(DEFAULT_POSITION);
 });
 $("analyse").addEventListener("click", () => analysis.analyse());

@@ -49,6 +49,7 @@ export class Play {
         state.game = game;
         state.view = 0;
         state.preview = null;
+        state.paused = false;
         state.mode = "playing";
         state.level = level;
         state.timeControl = parseTimeControl(timeControl);
@@ -74,9 +75,17 @@ export class Play {
         }
     }
 
-    // The engine is ready (again): it moves if it is its turn.
+    // The engine is ready (again): a game taken up from an earlier visit goes on, its clocks
+    // with it, and the engine moves if it is its turn.
     engineReady() {
-        const {state} = this.ctx;
+        const {state, clocks} = this.ctx;
+        if (state.paused) {
+            state.paused = false;
+            if (state.mode === "playing" && state.timeControl.baseMs) {
+                clocks.start(state.game.turn);
+            }
+            this.ctx.render();
+        }
         if (state.mode === "playing" && !state.enginePlays && state.game.turn !== state.human) {
             this.engineMoves();
         }
@@ -122,7 +131,7 @@ export class Play {
     // A move by the person, on the board or typed: true when it was played.
     personMoves(move) {
         const {state, $} = this.ctx;
-        if (state.preview) {
+        if (state.preview || state.paused) {
             return false;
         }
         if (state.mode === "playing" && (state.game.turn !== state.human || state.view !== state.game.moves.length)) {
@@ -227,6 +236,7 @@ export class Play {
         state.view = 0;
         state.mode = "free";
         state.preview = null;
+        state.paused = false;
         state.timeControl = null;
         state.players = {white: "?", black: "?", timeControl: "-", date: new Date()};
         clocks.reset(0, 0);
@@ -281,13 +291,12 @@ export class Play {
             state.mode = "over";
         } else if (game.over) {
             state.mode = "over";
-        } else if (state.timeControl.baseMs) {
-            if (Math.min(record.clocks.w, record.clocks.b) <= 0) {
-                state.mode = "over";
-                game.flagFall(record.clocks.w <= 0 ? "w" : "b");
-            } else {
-                clocks.start(game.turn);
-            }
+        } else if (state.timeControl.baseMs && Math.min(record.clocks.w, record.clocks.b) <= 0) {
+            state.mode = "over";
+            game.flagFall(record.clocks.w <= 0 ? "w" : "b");
+        } else {
+            // The clocks wait for the engine: the time the page takes to start is not counted.
+            state.paused = true;
         }
         return null;
     }

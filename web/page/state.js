@@ -14,6 +14,8 @@ export function createState() {
         level: FULL_STRENGTH,
         players: {white: "?", black: "?", timeControl: "-", date: new Date()},
         enginePlays: false,
+        // A game taken up from an earlier visit, waiting for the engine to start
+        paused: false,
         // A position from an analysis line shown on the board instead: {fen, lastMove, text}
         preview: null,
         // The review of the game on the board, when there is one: see review.js

@@ -22,6 +22,9 @@ export class View {
             return game.describeEnding();
         }
         if (state.mode === "playing") {
+            if (state.paused) {
+                return "Waiting for the engine to start: the game and its clocks go on with it";
+            }
             if (game.turn === state.human) {
                 return `Your move (${COLOR_NAME[state.human]})`;
             }
@@ -47,7 +50,7 @@ export class View {
         if (preview) {
             board.blockInput();
         } else if (state.mode === "playing") {
-            if (game.turn === state.human && state.view === game.moves.length) {
+            if (game.turn === state.human && state.view === game.moves.length && !state.paused) {
                 board.allowInput(state.human);
             } else {
                 board.blockInput();
