@@ -134,6 +134,7 @@ describe("levels", () => {
             const status = await text(page, "#game-status");
             const pgn = await pagePgn(page);
             const replay = replayPgn(pgn);
+            console.log(`game at ${levels[index].text}: ${status} after ${replay.history().length} plies`);
             assert.match(pgn, new RegExp(`^\\[Black "Tovek level ${index + 1}"\\]$`, "m"));
             assert.match(pgn, new RegExp(`^\\[BlackElo "${ratings[index]}"\\]$`, "m"));
             assert.match(pgn, /^\[White "You"\]$/m);
