@@ -96,24 +96,95 @@ constexpr std::int64_t No_node_limit = INT64_MAX;
 // among them, since a stopped iteration has searched only its first few moves.
 Root_lines complete_lines;
 
+struct Iteration_figures {
+    int depth;
+    std::int64_t nodes;
+    double seconds;
+};
+
+// What one "go" asks of the search beyond its depth and time.
+struct Search_plan {
+    std::int64_t node_limit;
+    int lines_shown;
+    bool limited_strength;
+    Strength_plan strength;
+};
+
+Search_plan Plan_of(const Go_parameters& go) {
+    Search_plan plan{go.nodes != -1 ? go.nodes : No_node_limit,
+                     go.multi_pv < 1 ? 1 : go.multi_pv,
+                     go.strength_elo > 0,
+                     {}};
+    if (plan.limited_strength) {
+        plan.strength = Strength_of(go.strength_elo);
+        // A limited strength starts no iteration once its nodes are spent, and cuts one that
+        // runs far beyond them.
+        if (plan.strength.nodes * 8 < plan.node_limit) plan.node_limit = plan.strength.nodes * 8;
+    }
+    return plan;
+}
+
+// How many lines the root finds, which of them it numbers, and which moves it may search.
+void Root_prepare(const Go_parameters& go, const Search_plan& plan) {
+    int wanted = plan.lines_shown;
+    if (plan.limited_strength && plan.strength.lines > wanted) wanted = plan.strength.lines;
+    root_setup.lines_wanted = wanted < Max_root_lines ? wanted : Max_root_lines;
+    root_setup.lines_numbered = plan.lines_shown > 1;
+    root_setup.allowed_count = go.search_move_count;
+    for (int k = 0; k < go.search_move_count; ++k)
+        root_setup.allowed[k] = go.search_moves[k];
+    root_lines.count = 0;
+    complete_lines.count = 0;
+}
+
+// What the search looks at while it runs: the clock guard, a move time, a node count, and the
+// end of input for a search that nothing else ends.
+void Limits_watch(const Go_parameters& go, const Search_limits& limits, const Search_plan& plan) {
+    const bool deadline = limits.deadline_after_ms != -1;
+    const bool mate_search_alone = go.mate != -1 && go.depth == -1;
+    stop_at_end_of_input = (go.infinite || mate_search_alone) && limits.time_budget == -1 &&
+                           plan.node_limit == No_node_limit && !deadline;
+    search_state.clock_guarded = limits.clock_guarded;
+    search_state.clock_guard = limits.clock_guard;
+    search_state.go_read_ms = go.line_read_ms;
+    search_state.limits_watched =
+        plan.node_limit != No_node_limit || deadline || limits.clock_guarded;
+    search_state.deadline_set = deadline;
+    search_state.deadline_ms = go.line_read_ms + (deadline ? limits.deadline_after_ms : 0);
+}
+
+void Write_iteration_lines(int depth, int score, bool white_to_move, int lines_shown,
+                           const Iteration_figures& figures) {
+    if (lines_shown == 1) {
+        Info_iteration(best_line, score, depth, 0, white_to_move, figures.nodes, figures.seconds);
+        return;
+    }
+    for (int k = 0; k < lines_shown && k < root_lines.count; ++k)
+        Info_iteration(root_lines.lines[k].line, root_lines.lines[k].score, depth, k + 1,
+                       white_to_move, figures.nodes, figures.seconds);
+}
+
 // The mate the line announces, in moves for the side to move; 0 when it announces none.
 int Mate_in(int score, bool white_to_move, int length) {
     const int s = white_to_move ? score : -score;
     return s > 900000 ? (length + 1) / 2 : 0;
 }
 
-// Plays the chosen line instead of the best one.
-void Play_line(const Root_line& chosen) {
-    best_from = From_coord(chosen.move);
-    best_to = To_coord(chosen.move);
-    PV_publish(chosen.line);
+// A limited strength plays one of the lines of its last complete iteration, now and then not
+// the best; the last line a GUI reads is then the one played.
+void Play_at_strength(const Search_plan& plan, bool white_to_move,
+                      const Iteration_figures& complete) {
+    if (complete_lines.count < 2) return;
+    const int chosen = Strength_choose(complete_lines, complete_lines.count, white_to_move,
+                                       plan.strength.spread, strength_random);
+    const Root_line& line = complete_lines.lines[chosen];
+    best_from = From_coord(line.move);
+    best_to = To_coord(line.move);
+    PV_publish(line.line);
+    if (chosen > 0 && plan.lines_shown == 1)
+        Info_iteration(line.line, line.score, complete.depth, 0, white_to_move, complete.nodes,
+                       complete.seconds);
 }
-
-struct Iteration_figures {
-    int depth;
-    std::int64_t nodes;
-    double seconds;
-};
 
 }  // namespace
 
@@ -121,34 +192,9 @@ std::int64_t Deepening(Bitboard& b, const Go_parameters& go, const Game_history&
                        std::int64_t& node_start) {
     const bool white_to_move = b.colour_move == 1;
     const Search_limits limits = Limits_of(go, white_to_move);
-    const bool limited_strength = go.strength_elo > 0;
-    const Strength_plan plan = limited_strength ? Strength_of(go.strength_elo) : Strength_plan{};
-    std::int64_t node_limit = go.nodes != -1 ? go.nodes : No_node_limit;
-    // A limited strength starts no iteration once its nodes are spent, and cuts one that runs far
-    // beyond them.
-    if (limited_strength && plan.nodes * 8 < node_limit) node_limit = plan.nodes * 8;
-
-    const int lines_shown = go.multi_pv < 1 ? 1 : go.multi_pv;
-    int lines_wanted = lines_shown;
-    if (limited_strength && plan.lines > lines_wanted) lines_wanted = plan.lines;
-    root_setup.lines_wanted = lines_wanted < Max_root_lines ? lines_wanted : Max_root_lines;
-    root_setup.lines_numbered = lines_shown > 1;
-    root_setup.allowed_count = go.search_move_count;
-    for (int k = 0; k < go.search_move_count; ++k)
-        root_setup.allowed[k] = go.search_moves[k];
-    root_lines.count = 0;
-    complete_lines.count = 0;
-
-    const bool deadline = limits.deadline_after_ms != -1;
-    const bool mate_search_alone = go.mate != -1 && go.depth == -1;
-    stop_at_end_of_input = (go.infinite || mate_search_alone) && limits.time_budget == -1 &&
-                           node_limit == No_node_limit && !deadline;
-    search_state.clock_guarded = limits.clock_guarded;
-    search_state.clock_guard = limits.clock_guard;
-    search_state.go_read_ms = go.line_read_ms;
-    search_state.limits_watched = node_limit != No_node_limit || deadline || limits.clock_guarded;
-    search_state.deadline_set = deadline;
-    search_state.deadline_ms = go.line_read_ms + (deadline ? limits.deadline_after_ms : 0);
+    const Search_plan plan = Plan_of(go);
+    Root_prepare(go, plan);
+    Limits_watch(go, limits, plan);
 
     node_start = 0;
     std::memset(history, 0, sizeof history);
@@ -164,15 +210,15 @@ std::int64_t Deepening(Bitboard& b, const Go_parameters& go, const Game_history&
     Iteration_figures complete{};
     for (int depth = 1; depth <= limits.depth_limit; ++depth) {
         if (depth > Max_iterations || search_state.stop_search) break;
-        if (total_nodes >= node_limit) break;
-        if (limited_strength && searched && total_nodes >= plan.nodes) break;
+        if (total_nodes >= plan.node_limit) break;
+        if (plan.limited_strength && searched && total_nodes >= plan.strength.nodes) break;
         node_start = 0;
         search_state.poll_count = 0;
         search_state.quiesce_poll_count = 0;
         // The first quiescence node works out when to look next.
         search_state.quiesce_look_at = 0;
         search_state.node_stop =
-            node_limit == No_node_limit ? No_node_limit : node_limit - total_nodes;
+            plan.node_limit == No_node_limit ? No_node_limit : plan.node_limit - total_nodes;
         search_state.stop_search = false;
         search_state.iteration_depth = depth;
 
@@ -180,26 +226,20 @@ std::int64_t Deepening(Bitboard& b, const Go_parameters& go, const Game_history&
         const int score = white_to_move ? Root<White>(b, game, depth, node_start)
                                         : Root<Black>(b, game, depth, node_start);
         const double seconds = static_cast<double>(Clock_ms() - start) / 1000.0;
-        const std::int64_t nodes = search_state.node_count;
-        total_nodes += nodes;
+        const Iteration_figures figures{depth, search_state.node_count, seconds};
+        total_nodes += figures.nodes;
 
         if (b.eval != material) Write_output("ERROR test_eval != bitboard->eval\n");
         // An iteration stopped before its first root move was searched has nothing to show.
         if (root_had_legal_move && !root_move_completed) continue;
         searched = searched || root_move_completed;
         if (!search_state.stop_search) {
-            complete = {depth, nodes, seconds};
+            complete = figures;
             complete_lines.count = root_lines.count;
             for (int k = 0; k < root_lines.count; ++k)
                 complete_lines.lines[k] = root_lines.lines[k];
         }
-        if (lines_shown == 1) {
-            Info_iteration(best_line, score, depth, 0, white_to_move, nodes, seconds);
-        } else {
-            for (int k = 0; k < lines_shown && k < root_lines.count; ++k)
-                Info_iteration(root_lines.lines[k].line, root_lines.lines[k].score, depth, k + 1,
-                               white_to_move, nodes, seconds);
-        }
+        Write_iteration_lines(depth, score, white_to_move, plan.lines_shown, figures);
         if (go.mate > 0) {
             const int mate = Mate_in(score, white_to_move, best_line.length);
             if (mate > 0 && mate <= go.mate) break;
@@ -207,16 +247,7 @@ std::int64_t Deepening(Bitboard& b, const Go_parameters& go, const Game_history&
         if (limits.time_budget != -1 && seconds > limits.time_budget) break;
     }
 
-    if (limited_strength && searched && complete_lines.count > 1) {
-        const int chosen = Strength_choose(complete_lines, complete_lines.count, white_to_move,
-                                           plan.spread, strength_random);
-        const Root_line& line = complete_lines.lines[chosen];
-        Play_line(line);
-        // The last line a GUI reads is the one played.
-        if (chosen > 0 && lines_shown == 1)
-            Info_iteration(line.line, line.score, complete.depth, 0, white_to_move, complete.nodes,
-                           complete.seconds);
-    }
+    if (plan.limited_strength && searched) Play_at_strength(plan, white_to_move, complete);
     Write_bestmove(b, searched);
     if (From_coord(best_line.moves[0]) != best_from) Write_output("ERROR from(Deepening)\n");
     if (To_coord(best_line.moves[0]) != best_to) Write_output("ERROR to(Deepening)\n");
