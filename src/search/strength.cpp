@@ -11,12 +11,44 @@ std::uint64_t Random_next(Random_source& random) {
     return z ^ (z >> 31);
 }
 
+namespace {
+
+// Measured points of the scale: a rating, the nodes that play at it (as a power of two), the
+// spread of its choice and the lines it chooses among. From 1350 up the ratings are those of
+// Debian's stockfish at the same UCI_Elo, in games of 10 s + 0.1 s; below, they come from games
+// against the level above. The top of the range is full strength, which no node count limits:
+// its point only gives the ratings just below it something to approach. Between two points
+// everything goes in a straight line.
+struct Strength_point {
+    std::int32_t elo;
+    double log2_nodes;
+    double spread;
+    double lines;
+};
+
+constexpr Strength_point Scale[] = {
+    {Elo_min, 8.23, 72, 8}, {1000, 9.23, 27, 6},  {1350, 10.45, 10, 4},
+    {1500, 11.99, 10, 4},   {1650, 14.93, 10, 4}, {Elo_max, 20, 10, 2},
+};
+constexpr int Points = sizeof Scale / sizeof Scale[0];
+
+}  // namespace
+
 Strength_plan Strength_of(std::int32_t elo) {
     if (elo < Elo_min) elo = Elo_min;
-    // Placeholder until calibrated.
-    const double nodes = 50.0 * std::pow(2.0, (elo - Elo_min) / 150.0);
-    const std::int32_t spread = elo >= Elo_max ? 0 : (Elo_max - elo) / 8;
-    return {static_cast<std::int64_t>(nodes), elo >= Elo_max ? 1 : 4, spread};
+    if (elo > Elo_max) elo = Elo_max;
+    int k = 0;
+    while (k + 2 < Points && Scale[k + 1].elo <= elo)
+        ++k;
+    const Strength_point& low = Scale[k];
+    const Strength_point& high = Scale[k + 1];
+    const double t = static_cast<double>(elo - low.elo) / (high.elo - low.elo);
+    const double log2_nodes = low.log2_nodes + t * (high.log2_nodes - low.log2_nodes);
+    const double spread = low.spread + t * (high.spread - low.spread);
+    const double lines = low.lines + t * (high.lines - low.lines);
+    return {static_cast<std::int64_t>(std::llround(std::exp2(log2_nodes))),
+            static_cast<std::int32_t>(std::lround(lines)),
+            static_cast<std::int32_t>(std::lround(spread))};
 }
 
 int Strength_choose(const Root_lines& lines, int count, bool white_to_move, std::int32_t spread,

@@ -8,6 +8,26 @@ export const root = join(dirname(fileURLToPath(import.meta.url)), "..", "..", ".
 
 const transcripts = join(root, "tests", "search", "transcripts");
 
+const hashLine = "option name Hash type spin default 32 min 1 max 1024\n";
+
+// The options listed after Hash, with the rating range the engine's source declares.
+function addedOptionLines() {
+    const strength = readFileSync(join(root, "src", "search", "strength.h"), "latin1");
+    const elo = (name) => strength.match(new RegExp(`${name} = ([0-9]+);`))[1];
+    return (
+        "option name MultiPV type spin default 1 min 1 max 256\n" +
+        "option name UCI_LimitStrength type check default false\n" +
+        `option name UCI_Elo type spin default ${elo("Elo_default")} min ${elo("Elo_min")} max ${elo("Elo_max")}\n`
+    );
+}
+
+// The sessions were recorded when Hash was the only option; the answer to "uci" has since listed
+// the options added after it, and nothing else has changed.
+function withAddedOptions(recorded) {
+    const added = addedOptionLines();
+    return recorded.split(hashLine).reduce((text, part) => text + hashLine + (part.startsWith(added) ? "" : added) + part);
+}
+
 // The recorded sessions: what a GUI sent, and what the native engine wrote back.
 export function recordedSessions() {
     return readdirSync(transcripts)
@@ -16,7 +36,7 @@ export function recordedSessions() {
         .map((name) => ({
             name: name.slice(0, -3),
             commands: readFileSync(join(transcripts, name), "latin1").split("\n").filter((line) => line !== ""),
-            output: readFileSync(join(transcripts, `${name.slice(0, -3)}.out`), "latin1")
+            output: withAddedOptions(readFileSync(join(transcripts, `${name.slice(0, -3)}.out`), "latin1"))
         }));
 }
 
