@@ -27,8 +27,8 @@ struct Strength_point {
 };
 
 constexpr Strength_point Scale[] = {
-    {Elo_min, 8.23, 72, 8}, {1000, 9.23, 27, 6},  {1350, 10.45, 10, 4},
-    {1500, 11.99, 10, 4},   {1650, 14.93, 10, 4}, {Elo_max, 20, 10, 2},
+    {Elo_min, 8.23, 72, 8}, {1000, 9.23, 27, 6}, {1350, 10.45, 10, 4}, {1500, 11.99, 10, 4},
+    {1650, 14.93, 10, 4},   {1800, 17.0, 10, 2}, {Elo_max, 20, 10, 2},
 };
 constexpr int Points = sizeof Scale / sizeof Scale[0];
 

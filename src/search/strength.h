@@ -9,7 +9,7 @@
 
 // The ratings a GUI may ask for; the highest is full strength.
 inline constexpr std::int32_t Elo_min = 600;
-inline constexpr std::int32_t Elo_max = 1800;
+inline constexpr std::int32_t Elo_max = 1900;
 inline constexpr std::int32_t Elo_default = 1500;
 
 // What a rating allows the search: its nodes, how many lines it compares, and how far below the
