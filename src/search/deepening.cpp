@@ -217,6 +217,7 @@ std::int64_t Deepening(Bitboard& b, const Go_parameters& go, const Game_history&
         search_state.quiesce_poll_count = 0;
         // The first quiescence node works out when to look next.
         search_state.quiesce_look_at = 0;
+        search_state.interior_look_count = 0;
         search_state.node_stop =
             plan.node_limit == No_node_limit ? No_node_limit : plan.node_limit - total_nodes;
         search_state.stop_search = false;

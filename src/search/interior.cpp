@@ -13,6 +13,9 @@
 
 namespace {
 
+// Interior nodes between two looks at the limits, while a GUI has set one.
+constexpr std::int32_t Interior_look_interval = 128;
+
 template <Color Us>
 int Interior_node(Bitboard& b, const Game_history& game, int alpha, int beta, int horizon, int ply,
                   int last_kind, int last_index, bool pv_node, bool in_check, bool null_banned);
@@ -24,6 +27,12 @@ inline int Node_or_leaf(Bitboard& b, const Game_history& game, int alpha, int be
                         int ply, int last_kind, int last_index, bool pv_node, bool in_check,
                         bool null_banned) {
     if (search_state.stop_search) return 0;
+    if (search_state.limits_watched &&
+        ++search_state.interior_look_count >= Interior_look_interval) {
+        search_state.interior_look_count = 0;
+        Look_at_limits();
+        if (search_state.stop_search) return 0;
+    }
     if (ply >= horizon || ply >= Ply_limit) return Leaf<Us>(b, game, alpha, beta, ply);
     return Interior_node<Us>(b, game, alpha, beta, horizon, ply, last_kind, last_index, pv_node,
                              in_check, null_banned);

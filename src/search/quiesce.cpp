@@ -47,8 +47,8 @@ void Poll_input() {
 // look at input, and at this pace even a slow host reads it every millisecond or so.
 constexpr std::int32_t Limit_interval = 256;
 
-// Stops the search, as "stop" does, once a limit is reached; returns how many quiescence nodes
-// may pass before the next look. A node limit is looked at more often as it nears.
+}  // namespace
+
 std::int32_t Look_at_limits() {
     std::int32_t next = Limit_interval;
     if (search_state.node_count >= search_state.node_stop) search_state.stop_search = true;
@@ -60,6 +60,8 @@ std::int32_t Look_at_limits() {
     if (Clock_guard_passed()) search_state.stop_search = true;
     return next;
 }
+
+namespace {
 
 // The quiescence search's look at input, every 50,001 of its nodes, and at its limits between.
 void Quiesce_look() {

@@ -2,11 +2,18 @@
 // search below it.
 #pragma once
 
+#include <cstdint>
+
 #include "board/bitboard.h"
 #include "search/game_history.h"
 
 template <Color Us>
 int Leaf(Bitboard& b, const Game_history& game, int alpha, int beta, int ply);
+
+// Stops the search, as "stop" does, once a limit a GUI set (a node count, a move time, the clock
+// guard) is reached; returns how many quiescence nodes may pass before the next look. A node
+// limit is looked at more often as it nears.
+std::int32_t Look_at_limits();
 
 template <Color Us>
 int Quiesce(Bitboard& b, int alpha, int beta, int ply);

@@ -51,6 +51,9 @@ struct Search_state {
     // between its looks at input: at the count quiesce_look_at it looks at one or the other.
     bool limits_watched;
     std::int32_t quiesce_look_at;
+    // Interior nodes since they last looked at the limits: a tree cut off by static scores and
+    // repetitions may reach the quiescence search seldom.
+    std::int32_t interior_look_count;
     std::int64_t node_stop;  // this iteration's share of the node limit
     bool deadline_set;
     std::int64_t deadline_ms;  // steady clock

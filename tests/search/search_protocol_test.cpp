@@ -301,14 +301,20 @@ TEST_F(Running_search, ClockGuardEndsAnIterationThatWouldLoseOnTime) {
 TEST_F(Running_search, MoveTimeIsNeverExceeded) {
     struct Case {
         std::string fen;
+        std::string moves;  // played from the FEN; the position they reach is `after`
+        std::string after;
         int move_time_ms;
     };
     const Case cases[] = {
         // One iteration of depth 1 takes about half a second natively.
-        {"rnbqkbnr/pqqqqqqp/8/8/8/8/PQQQQQQP/RNBQKBNR w - - 0 1", 200},
-        {Crowded_fen, 300},
-        {"r1bq1rk1/pp2ppbp/2np1np1/8/3NP3/2N1BP2/PPPQ2PP/R3KB1R w KQ - 3 9", 300},
-        {"r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10", 1000},
+        {"rnbqkbnr/pqqqqqqp/8/8/8/8/PQQQQQQP/RNBQKBNR w - - 0 1", "", "", 200},
+        {Crowded_fen, "", "", 300},
+        {"r1bq1rk1/pp2ppbp/2np1np1/8/3NP3/2N1BP2/PPPQ2PP/R3KB1R w KQ - 3 9", "", "", 300},
+        {"r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10", "", "", 1000},
+        // Repetitions and static cut-offs: the tree seldom reaches the capture search, and a
+        // deep iteration runs for seconds.
+        {"8/1p6/1K6/8/8/k4b2/8/8 w - - 0 62", "b6a5 f3e2 a5b6 e2f3",
+         "8/1p6/1K6/8/8/k4b2/8/8 w - - 4 64", 200},
     };
     ASSERT_TRUE(engine.Started());
     engine.Write("uci\n");
@@ -316,15 +322,15 @@ TEST_F(Running_search, MoveTimeIsNeverExceeded) {
     for (const Case& c : cases) {
         output.clear();
         const auto sent = std::chrono::steady_clock::now();
-        engine.Write("position fen " + c.fen + "\ngo movetime " + std::to_string(c.move_time_ms) +
-                     "\n");
+        engine.Write("position fen " + c.fen + (c.moves.empty() ? "" : " moves " + c.moves) +
+                     "\ngo movetime " + std::to_string(c.move_time_ms) + "\n");
         ASSERT_TRUE(Read_until("bestmove ", 10000)) << output;
         const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                                  std::chrono::steady_clock::now() - sent)
                                  .count();
         // Within the move time; an emulated build's pipes and scheduling may add a little.
         EXPECT_LE(ms, c.move_time_ms + 50) << c.fen;
-        Expect_legal_bestmove(c.fen);
+        Expect_legal_bestmove(c.moves.empty() ? c.fen : c.after);
     }
 }
 
