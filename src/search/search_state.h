@@ -48,7 +48,8 @@ struct Search_state {
     double clock_guard;       // seconds after the "go" line
     std::int64_t go_read_ms;  // when the "go" line was read
     // The limits a GUI may set (a node count, a move time), looked at by the quiescence search
-    // between its looks at input: at the count quiesce_look_at it looks at one or the other.
+    // between its looks at input (at the count quiesce_look_at it looks at one or the other)
+    // and by the interior nodes.
     bool limits_watched;
     std::int32_t quiesce_look_at;
     // Interior nodes since they last looked at the limits: a tree cut off by static scores and
