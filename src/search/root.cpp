@@ -79,7 +79,7 @@ int Root(Bitboard& b, const Game_history& game, int depth, std::int64_t node_sta
         if (!Make_legal_move<Us>(b, list, i, undo, safety)) continue;
         ++search_state.node_count;
         root_had_legal_move = true;
-        Info_currmove(list, i, move_number, depth);
+        if (!root_setup.silent) Info_currmove(list, i, move_number, depth);
         const Move move = list.moves[i];
         path_move[0] = move;
         Hash_key_update<Us>(list, i, b);
@@ -143,8 +143,9 @@ int Root(Bitboard& b, const Game_history& game, int depth, std::int64_t node_sta
         }
         root_move_completed = true;
         ++move_number;
-        Info_pv(line, root_best, depth, white, search_state.node_count, seconds,
-                root_setup.lines_numbered ? 1 : 0);
+        if (!root_setup.silent)
+            Info_pv(line, root_best, depth, white, search_state.node_count, seconds,
+                    root_setup.lines_numbered ? 1 : 0);
     }
 
     Consistency_test(b, copy);

@@ -1,11 +1,12 @@
 #include "search/root_lines.h"
 
-Root_setup root_setup{1, false, 0, {}};
+Root_setup root_setup{1, false, false, 0, {}};
 Root_lines root_lines;
 
 void Root_setup_reset() {
     root_setup.lines_wanted = 1;
     root_setup.lines_numbered = false;
+    root_setup.silent = false;
     root_setup.allowed_count = 0;
 }
 

@@ -27,6 +27,7 @@ struct Root_lines {
 struct Root_setup {
     std::int32_t lines_wanted;  // 1: the one best move
     bool lines_numbered;        // the GUI asked for several: each line says which it is
+    bool silent;                // a look further than the search shown: no info lines
     // Only these moves are searched when the count is above 0.
     std::int32_t allowed_count;
     Move allowed[Max_moves];
