@@ -11,6 +11,7 @@
 #include "eval/evaluate.h"
 #include "io/clock.h"
 #include "io/output.h"
+#include "search/mate_check.h"
 #include "search/root.h"
 #include "search/root_lines.h"
 #include "search/search_state.h"
@@ -170,19 +171,54 @@ int Mate_in(int score, bool white_to_move, int length) {
     return s > 900000 ? (length + 1) / 2 : 0;
 }
 
+// The lines a limited strength still chooses among: those of the last complete iteration,
+// less those found to walk into a mate.
+Root_lines candidates;
+
+void Drop_candidate(int index) {
+    for (int k = index; k + 1 < candidates.count; ++k)
+        candidates.lines[k] = candidates.lines[k + 1];
+    --candidates.count;
+}
+
 // A limited strength plays one of the lines of its last complete iteration, now and then not
-// the best; the last line a GUI reads is then the one played.
-void Play_at_strength(const Search_plan& plan, bool white_to_move,
-                      const Iteration_figures& complete) {
+// the best. With nodes to spare it first looks again at the chosen move: one that walks into a
+// mate is dropped and another chosen; when every line does, it looks at every move for one that
+// does not. The last line a GUI reads is then the one played.
+void Play_at_strength(Bitboard& b, const Game_history& game, const Search_plan& plan,
+                      bool white_to_move, const Iteration_figures& complete,
+                      std::int64_t check_nodes) {
     if (complete_lines.count < 2) return;
-    const int chosen = Strength_choose(complete_lines, complete_lines.count, white_to_move,
-                                       plan.strength.spread, strength_random);
-    const Root_line& line = complete_lines.lines[chosen];
+    candidates.count = complete_lines.count;
+    for (int k = 0; k < complete_lines.count; ++k)
+        candidates.lines[k] = complete_lines.lines[k];
+    Root_line line{};
+    int depth = complete.depth;
+    const bool look = check_nodes > 0 && !search_state.stop_search;
+    while (true) {
+        const int chosen = Strength_choose(candidates, candidates.count, white_to_move,
+                                           plan.strength.spread, strength_random);
+        line = candidates.lines[chosen];
+        if (!look) break;
+        const Mate_check_result check =
+            Mate_check(b, game, line.move, complete.depth + 1, check_nodes);
+        if (!check.mated || check.interrupted) break;
+        if (candidates.count > 1) {
+            Drop_candidate(chosen);
+            continue;
+        }
+        const Mate_check_result escape = Mate_check(b, game, 0, complete.depth + 1, check_nodes);
+        if (escape.line_found && !escape.mated && !escape.interrupted) {
+            line = Root_line{escape.line.moves[0], escape.score, escape.line};
+            depth = escape.depth;
+        }
+        break;
+    }
     best_from = From_coord(line.move);
     best_to = To_coord(line.move);
     PV_publish(line.line);
-    if (chosen > 0 && plan.lines_shown == 1)
-        Info_iteration(line.line, line.score, complete.depth, 0, white_to_move, complete.nodes,
+    if (line.move != complete_lines.lines[0].move && plan.lines_shown == 1)
+        Info_iteration(line.line, line.score, depth, 0, white_to_move, complete.nodes,
                        complete.seconds);
 }
 
@@ -248,7 +284,16 @@ std::int64_t Deepening(Bitboard& b, const Go_parameters& go, const Game_history&
         if (limits.time_budget != -1 && seconds > limits.time_budget) break;
     }
 
-    if (plan.limited_strength && searched) Play_at_strength(plan, white_to_move, complete);
+    if (plan.limited_strength && searched) {
+        std::int64_t check_nodes = plan.strength.check_nodes;
+        // A node count from the GUI holds for the look as well; so does the time of the move.
+        if (go.nodes != -1 && go.nodes - total_nodes < check_nodes)
+            check_nodes = go.nodes - total_nodes;
+        if (limits.time_budget != -1 &&
+            static_cast<double>(Clock_ms() - go.line_read_ms) / 1000.0 >= limits.time_budget)
+            check_nodes = 0;
+        Play_at_strength(b, game, plan, white_to_move, complete, check_nodes);
+    }
     Write_bestmove(b, searched);
     if (From_coord(best_line.moves[0]) != best_from) Write_output("ERROR from(Deepening)\n");
     if (To_coord(best_line.moves[0]) != best_to) Write_output("ERROR to(Deepening)\n");

@@ -14,21 +14,27 @@ std::uint64_t Random_next(Random_source& random) {
 namespace {
 
 // Measured points of the scale: a rating, the nodes that play at it (as a power of two), the
-// spread of its choice and the lines it chooses among. From 1350 up the ratings are those of
+// spread of its choice, the lines it chooses among and the nodes it may spend looking again at
+// the chosen move. From 1350 up the ratings are those of
 // Debian's stockfish at the same UCI_Elo, in games of 10 s + 0.1 s; below, they come from games
 // against the level above. The top of the range is full strength, which no node count limits:
 // its point only gives the ratings just below it something to approach. Between two points
-// everything goes in a straight line.
+// everything goes in a straight line. From 1350 up the chosen move is looked at again for a
+// mate against it (with fewer nodes between 1000 and 1350): a short sight otherwise walks into
+// mates more often than players of its rating do. That look makes a level stronger, so the
+// points from 1350 up search fewer nodes than they would without it.
 struct Strength_point {
     std::int32_t elo;
     double log2_nodes;
     double spread;
     double lines;
+    double check_nodes;
 };
 
 constexpr Strength_point Scale[] = {
-    {Elo_min, 8.23, 72, 8}, {1000, 9.23, 27, 6}, {1350, 10.45, 10, 4}, {1500, 11.99, 10, 4},
-    {1650, 14.93, 10, 4},   {1800, 17.0, 10, 2}, {Elo_max, 20, 10, 2},
+    {Elo_min, 8.23, 72, 8, 0},    {1000, 9.23, 27, 6, 0},      {1350, 9.75, 10, 4, 131072},
+    {1500, 11.0, 10, 4, 131072},  {1650, 14.6, 10, 4, 131072}, {1800, 16.7, 10, 2, 131072},
+    {Elo_max, 20, 10, 2, 131072},
 };
 constexpr int Points = sizeof Scale / sizeof Scale[0];
 
@@ -43,12 +49,13 @@ Strength_plan Strength_of(std::int32_t elo) {
     const Strength_point& low = Scale[k];
     const Strength_point& high = Scale[k + 1];
     const double t = static_cast<double>(elo - low.elo) / (high.elo - low.elo);
-    const double log2_nodes = low.log2_nodes + t * (high.log2_nodes - low.log2_nodes);
-    const double spread = low.spread + t * (high.spread - low.spread);
-    const double lines = low.lines + t * (high.lines - low.lines);
-    return {static_cast<std::int64_t>(std::llround(std::exp2(log2_nodes))),
-            static_cast<std::int32_t>(std::lround(lines)),
-            static_cast<std::int32_t>(std::lround(spread))};
+    const auto along = [&](double Strength_point::*field) {
+        return low.*field + t * (high.*field - low.*field);
+    };
+    return {static_cast<std::int64_t>(std::llround(std::exp2(along(&Strength_point::log2_nodes)))),
+            static_cast<std::int32_t>(std::lround(along(&Strength_point::lines))),
+            static_cast<std::int32_t>(std::lround(along(&Strength_point::spread))),
+            static_cast<std::int64_t>(std::llround(along(&Strength_point::check_nodes)))};
 }
 
 int Strength_choose(const Root_lines& lines, int count, bool white_to_move, std::int32_t spread,

@@ -18,6 +18,8 @@ struct Strength_plan {
     std::int64_t nodes;
     std::int32_t lines;
     std::int32_t spread;  // centipawns; 0 always takes the best line
+    // Nodes to look again at the chosen move for a mate against it; 0: no such look.
+    std::int64_t check_nodes;
 };
 
 Strength_plan Strength_of(std::int32_t elo);

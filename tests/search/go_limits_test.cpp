@@ -202,4 +202,26 @@ TEST(SearchProtocol, SearchmovesSearchesOnlyThoseMoves) {
     EXPECT_EQ(Bestmove_of(promotion), "a7a8q");
 }
 
+// A limited strength looks again at the move its short search liked best: Bd7 there walks into
+// a mate in three, which the check finds; the engine plays another of its lines and shows it
+// last.
+TEST(SearchProtocol, LimitedStrengthChecksItsMoveForAMate) {
+    const std::string position =
+        "position fen 3kq3/p3rp1p/1p1Q4/1b1B4/1B2P1p1/6P1/5P1P/6K1 b - - 1 38\ngo depth 50\n";
+    const std::set<std::string> legal =
+        Legal_texts("3kq3/p3rp1p/1p1Q4/1b1B4/1B2P1p1/6P1/5P1P/6K1 b - - 1 38");
+    for (int run = 0; run < 4; ++run) {
+        const std::string output = Session(
+            "setoption name UCI_LimitStrength value true\nsetoption name UCI_Elo value 1350\n" +
+            position);
+        const auto lines = Iteration_lines(output);
+        ASSERT_GE(lines.size(), 2u) << output;
+        EXPECT_EQ(Value_after(lines[lines.size() - 2], "pv"), "b5d7") << output;
+        const std::string move = Bestmove_of(output);
+        EXPECT_NE(move, "b5d7") << output;
+        EXPECT_TRUE(legal.count(move)) << output;
+        EXPECT_EQ(Value_after(lines.back(), "pv"), move) << output;
+    }
+}
+
 }  // namespace

@@ -62,6 +62,7 @@ TEST(StrengthOf, LowerRatingsSearchLessAndWanderMore) {
     for (int elo = Elo_min + 50; elo < Elo_max; elo += 50) {
         const Strength_plan plan = Strength_of(elo);
         EXPECT_GE(plan.nodes, previous.nodes) << elo;
+        EXPECT_GE(plan.check_nodes, previous.check_nodes) << elo;
         EXPECT_LE(plan.spread, previous.spread) << elo;
         EXPECT_GE(plan.lines, 1) << elo;
         EXPECT_GT(plan.nodes, 0) << elo;
