@@ -168,7 +168,7 @@ void Write_iteration_lines(int depth, int score, bool white_to_move, int lines_s
 // The mate the line announces, in moves for the side to move; 0 when it announces none.
 int Mate_in(int score, bool white_to_move, int length) {
     const int s = white_to_move ? score : -score;
-    return s > 900000 ? (length + 1) / 2 : 0;
+    return s > Mate_bound ? (length + 1) / 2 : 0;
 }
 
 // The lines a limited strength still chooses among: those of the last complete iteration,
@@ -249,15 +249,8 @@ std::int64_t Deepening(Bitboard& b, const Go_parameters& go, const Game_history&
         if (total_nodes >= plan.node_limit) break;
         if (plan.limited_strength && searched && total_nodes >= plan.strength.nodes) break;
         node_start = 0;
-        search_state.poll_count = 0;
-        search_state.quiesce_poll_count = 0;
-        // The first quiescence node works out when to look next.
-        search_state.quiesce_look_at = 0;
-        search_state.interior_look_count = 0;
-        search_state.node_stop =
-            plan.node_limit == No_node_limit ? No_node_limit : plan.node_limit - total_nodes;
-        search_state.stop_search = false;
-        search_state.iteration_depth = depth;
+        Iteration_start(depth, plan.node_limit == No_node_limit ? No_node_limit
+                                                                : plan.node_limit - total_nodes);
 
         const std::int64_t start = Clock_ms();
         const int score = white_to_move ? Root<White>(b, game, depth, node_start)

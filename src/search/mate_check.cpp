@@ -17,13 +17,7 @@ Mate_check_result Mate_check(Bitboard& b, const Game_history& game, Move move, i
     }
     Mate_check_result result{};
     for (int depth = from_depth; depth < from_depth + Mate_check_plies && nodes_left > 0; ++depth) {
-        search_state.poll_count = 0;
-        search_state.quiesce_poll_count = 0;
-        search_state.quiesce_look_at = 0;
-        search_state.interior_look_count = 0;
-        search_state.node_stop = nodes_left;
-        search_state.stop_search = false;
-        search_state.iteration_depth = depth;
+        Iteration_start(depth, nodes_left);
         const int score =
             white_to_move ? Root<White>(b, game, depth, 0) : Root<Black>(b, game, depth, 0);
         nodes_left -= search_state.node_count;
@@ -36,14 +30,11 @@ Mate_check_result Mate_check(Bitboard& b, const Game_history& game, Move move, i
         result.depth = depth;
         result.score = score;
         result.line = best_line;
-        result.mated = (white_to_move ? score : -score) < -900000;
+        result.mated = (white_to_move ? score : -score) < -Mate_bound;
         if (result.mated) break;
     }
     search_state.stop_search = result.interrupted;
     search_state.limits_watched = watched;
-    root_setup.lines_wanted = shown.lines_wanted;
-    root_setup.silent = shown.silent;
-    root_setup.allowed_count = shown.allowed_count;
-    root_setup.allowed[0] = shown.allowed[0];
+    root_setup = shown;
     return result;
 }

@@ -24,6 +24,8 @@ constexpr int Mated_white_at(int ply) {
 constexpr int Mated_black_at(int ply) {
     return (1000 - ply) * 1000;
 }
+// A score beyond this, either way, announces a mate.
+constexpr int Mate_bound = 900000;
 
 // White gains by a higher score, black by a lower one.
 template <Color Us>
@@ -67,6 +69,19 @@ struct PV_record {
 };
 
 extern Search_state search_state;
+
+// Every iteration, and every look beyond one, starts its counts afresh: the looks at input and
+// at the limits, and its share of the node limit.
+inline void Iteration_start(int depth, std::int64_t node_stop) {
+    search_state.poll_count = 0;
+    search_state.quiesce_poll_count = 0;
+    // The first quiescence node works out when to look next.
+    search_state.quiesce_look_at = 0;
+    search_state.interior_look_count = 0;
+    search_state.node_stop = node_stop;
+    search_state.stop_search = false;
+    search_state.iteration_depth = depth;
+}
 // Set for a search that has no limit: it ends when its input ends, since nobody is left to
 // send "stop".
 extern bool stop_at_end_of_input;

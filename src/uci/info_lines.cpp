@@ -42,10 +42,10 @@ std::int32_t Speed(std::int64_t nodes, double seconds) {
 
 void Append_score(Output_text& text, int score, bool white_to_move, int length) {
     const int s = white_to_move ? score : -score;
-    if (s > 900000) {
+    if (s > Mate_bound) {
         Append(text, " score mate ");
         Append_number(text, (length + 1) / 2);
-    } else if (s < -900000) {
+    } else if (s < -Mate_bound) {
         Append(text, " score mate ");
         Append_number(text, -(length / 2));
     } else {
