@@ -4,7 +4,7 @@
 #include "search/root_lines.h"
 
 Mate_check_result Mate_check(Bitboard& b, const Game_history& game, Move move, int from_depth,
-                             std::int64_t& nodes_left) {
+                             int plies, std::int64_t& nodes_left) {
     const bool white_to_move = b.colour_move == 1;
     const Root_setup shown = root_setup;
     const bool watched = search_state.limits_watched;
@@ -16,14 +16,15 @@ Mate_check_result Mate_check(Bitboard& b, const Game_history& game, Move move, i
         root_setup.allowed[0] = move;
     }
     Mate_check_result result{};
-    for (int depth = from_depth; depth < from_depth + Mate_check_plies && nodes_left > 0; ++depth) {
+    for (int depth = from_depth; depth < from_depth + plies && nodes_left > 0; ++depth) {
         Iteration_start(depth, nodes_left);
         const int score =
             white_to_move ? Root<White>(b, game, depth, 0) : Root<Black>(b, game, depth, 0);
         nodes_left -= search_state.node_count;
         if (search_state.stop_search) {
             // Its own nodes spent, the look ends with what it has; anything else ends the move.
-            result.interrupted = search_state.node_count < search_state.node_stop;
+            result.interrupted = !search_state.node_stop_reached;
+            if (search_state.node_stop_reached) nodes_left = 0;
             break;
         }
         result.line_found = true;

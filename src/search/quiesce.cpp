@@ -51,7 +51,10 @@ constexpr std::int32_t Limit_interval = 256;
 
 std::int32_t Look_at_limits() {
     std::int32_t next = Limit_interval;
-    if (search_state.node_count >= search_state.node_stop) search_state.stop_search = true;
+    if (search_state.node_count >= search_state.node_stop) {
+        search_state.stop_search = true;
+        search_state.node_stop_reached = true;
+    }
     const std::int64_t remaining = search_state.node_stop - search_state.node_count;
     if (remaining / 4 < next)
         next = remaining / 4 < 1 ? 1 : static_cast<std::int32_t>(remaining / 4);

@@ -58,6 +58,9 @@ struct Search_state {
     // repetitions may reach the quiescence search seldom.
     std::int32_t interior_look_count;
     std::int64_t node_stop;  // this iteration's share of the node limit
+    // The node limit ended the search: perhaps within the root's ordering search, whose nodes
+    // the count leaves out, so the count alone cannot tell.
+    bool node_stop_reached;
     bool deadline_set;
     std::int64_t deadline_ms;  // steady clock
 };
@@ -79,6 +82,7 @@ inline void Iteration_start(int depth, std::int64_t node_stop) {
     search_state.quiesce_look_at = 0;
     search_state.interior_look_count = 0;
     search_state.node_stop = node_stop;
+    search_state.node_stop_reached = false;
     search_state.stop_search = false;
     search_state.iteration_depth = depth;
 }
