@@ -181,63 +181,33 @@ void Drop_candidate(int index) {
     --candidates.count;
 }
 
-// How far and within how many nodes a limited strength looks again at its chosen move.
-struct Look_budget {
-    std::int64_t nodes;  // for the chosen moves' looks; as many again to think once more
-    int plies;
-};
-
 // A limited strength plays one of the lines of its last complete iteration, now and then not
-// the best. With nodes to spare it first looks again at the chosen move. One that walks into a
-// mate sends it back to the whole position, searched anew as far as the look goes, and it plays
-// that search's line; should that search still like the mated move, the move is dropped and
-// another line chosen, and when every line walks into a mate it looks at every move for one
-// that does not. The last line a GUI reads is then the one played.
+// the best. With nodes to spare it first looks again at the chosen move: one that walks into a
+// mate is dropped and another chosen; when every line does, it looks at every move for one that
+// does not. The last line a GUI reads is then the one played.
 void Play_at_strength(Bitboard& b, const Game_history& game, const Search_plan& plan,
-                      bool white_to_move, const Iteration_figures& complete, Look_budget look,
-                      std::int64_t gui_nodes_left) {
+                      bool white_to_move, const Iteration_figures& complete,
+                      std::int64_t check_nodes) {
     if (complete_lines.count < 2) return;
     candidates.count = complete_lines.count;
     for (int k = 0; k < complete_lines.count; ++k)
         candidates.lines[k] = complete_lines.lines[k];
     Root_line line{};
     int depth = complete.depth;
-    std::int64_t look_nodes = look.nodes;
-    bool thought_again = false;
-    // A node count from the GUI holds for every look.
-    auto look_at = [&](Move move, std::int64_t& own_nodes) {
-        std::int64_t nodes = own_nodes < gui_nodes_left ? own_nodes : gui_nodes_left;
-        const std::int64_t given = nodes;
-        const Mate_check_result result =
-            Mate_check(b, game, move, complete.depth + 1, look.plies, nodes);
-        own_nodes -= given - nodes;
-        gui_nodes_left -= given - nodes;
-        return result;
-    };
-    const bool looks = look.nodes > 0 && !search_state.stop_search;
+    const bool look = check_nodes > 0 && !search_state.stop_search;
     while (true) {
         const int chosen = Strength_choose(candidates, candidates.count, white_to_move,
                                            plan.strength.spread, strength_random);
         line = candidates.lines[chosen];
-        if (!looks) break;
-        const Mate_check_result check = look_at(line.move, look_nodes);
+        if (!look) break;
+        const Mate_check_result check =
+            Mate_check(b, game, line.move, complete.depth + 1, check_nodes);
         if (!check.mated || check.interrupted) break;
-        if (!thought_again) {
-            thought_again = true;
-            std::int64_t again_nodes = look.nodes;
-            const Mate_check_result again = look_at(0, again_nodes);
-            if (again.interrupted) break;
-            if (again.line_found && again.line.moves[0] != line.move) {
-                line = Root_line{again.line.moves[0], again.score, again.line};
-                depth = again.depth;
-                break;
-            }
-        }
         if (candidates.count > 1) {
             Drop_candidate(chosen);
             continue;
         }
-        const Mate_check_result escape = look_at(0, look_nodes);
+        const Mate_check_result escape = Mate_check(b, game, 0, complete.depth + 1, check_nodes);
         if (escape.line_found && !escape.mated && !escape.interrupted) {
             line = Root_line{escape.line.moves[0], escape.score, escape.line};
             depth = escape.depth;
@@ -250,14 +220,6 @@ void Play_at_strength(Bitboard& b, const Game_history& game, const Search_plan& 
     if (line.move != complete_lines.lines[0].move && plan.lines_shown == 1)
         Info_iteration(line.line, line.score, depth, 0, white_to_move, complete.nodes,
                        complete.seconds);
-}
-
-// The look's reach: further, with more nodes, when the chosen lines are already lost.
-Look_budget Look_of(const Strength_plan& strength, int best_score, bool white_to_move) {
-    const int own = white_to_move ? best_score : -best_score;
-    if (own <= -Lost_score)
-        return {strength.check_nodes * Lost_look_node_factor, Mate_check_plies_lost};
-    return {strength.check_nodes, Mate_check_plies};
 }
 
 }  // namespace
@@ -316,13 +278,14 @@ std::int64_t Deepening(Bitboard& b, const Go_parameters& go, const Game_history&
     }
 
     if (plan.limited_strength && searched) {
-        Look_budget look = Look_of(plan.strength, complete_lines.lines[0].score, white_to_move);
-        // The move's time spent, it is played as chosen.
+        std::int64_t check_nodes = plan.strength.check_nodes;
+        // A node count from the GUI holds for the look as well; so does the time of the move.
+        if (go.nodes != -1 && go.nodes - total_nodes < check_nodes)
+            check_nodes = go.nodes - total_nodes;
         if (limits.time_budget != -1 &&
             static_cast<double>(Clock_ms() - go.line_read_ms) / 1000.0 >= limits.time_budget)
-            look.nodes = 0;
-        const std::int64_t gui_nodes_left = go.nodes != -1 ? go.nodes - total_nodes : No_node_limit;
-        Play_at_strength(b, game, plan, white_to_move, complete, look, gui_nodes_left);
+            check_nodes = 0;
+        Play_at_strength(b, game, plan, white_to_move, complete, check_nodes);
     }
     Write_bestmove(b, searched);
     if (From_coord(best_line.moves[0]) != best_from) Write_output("ERROR from(Deepening)\n");
