@@ -181,10 +181,25 @@ void Drop_candidate(int index) {
     --candidates.count;
 }
 
+// How much worse than the short search thought a looked-at move may turn out before it counts
+// as a piece given away: more than a minor piece, so that the short sight's smaller slips stay.
+constexpr int Gift_margin = 500;
+
+// Whether the look again at a line's move finds it walking into a mate or giving away a piece
+// or more that the short search missed. A mate the line itself announces is no gift.
+bool Gives_away(const Root_line& line, const Mate_check_result& check, bool white_to_move) {
+    if (check.mated) return true;
+    if (!check.line_found) return false;
+    const int sign = white_to_move ? 1 : -1;
+    if (sign * line.score > Mate_bound) return false;
+    return sign * (line.score - check.score) >= Gift_margin;
+}
+
 // A limited strength plays one of the lines of its last complete iteration, now and then not
 // the best. With nodes to spare it first looks again at the chosen move: one that walks into a
-// mate is dropped and another chosen; when every line does, it looks at every move for one that
-// does not. The last line a GUI reads is then the one played.
+// mate or gives away a piece is dropped and another chosen; when every line does, it looks at
+// every move and plays the best it finds there, unless that too is mated. The last line a GUI
+// reads is then the one played.
 void Play_at_strength(Bitboard& b, const Game_history& game, const Search_plan& plan,
                       bool white_to_move, const Iteration_figures& complete,
                       std::int64_t check_nodes) {
@@ -194,7 +209,12 @@ void Play_at_strength(Bitboard& b, const Game_history& game, const Search_plan& 
         candidates.lines[k] = complete_lines.lines[k];
     Root_line line{};
     int depth = complete.depth;
-    const bool look = check_nodes > 0 && !search_state.stop_search;
+    // The limited strength's own node cap may have cut the last iteration; that leaves the look
+    // its nodes. Anything else that stopped the search ends the move as it stands.
+    const bool look =
+        check_nodes > 0 && (!search_state.stop_search || search_state.node_stop_reached);
+    // The last line shown, which a cut iteration may have left other than the chosen one.
+    const Move shown = best_line.moves[0];
     while (true) {
         const int chosen = Strength_choose(candidates, candidates.count, white_to_move,
                                            plan.strength.spread, strength_random);
@@ -202,7 +222,7 @@ void Play_at_strength(Bitboard& b, const Game_history& game, const Search_plan& 
         if (!look) break;
         const Mate_check_result check =
             Mate_check(b, game, line.move, complete.depth + 1, check_nodes);
-        if (!check.mated || check.interrupted) break;
+        if (check.interrupted || !Gives_away(line, check, white_to_move)) break;
         if (candidates.count > 1) {
             Drop_candidate(chosen);
             continue;
@@ -217,7 +237,7 @@ void Play_at_strength(Bitboard& b, const Game_history& game, const Search_plan& 
     best_from = From_coord(line.move);
     best_to = To_coord(line.move);
     PV_publish(line.line);
-    if (line.move != complete_lines.lines[0].move && plan.lines_shown == 1)
+    if (line.move != shown && plan.lines_shown == 1)
         Info_iteration(line.line, line.score, depth, 0, white_to_move, complete.nodes,
                        complete.seconds);
 }

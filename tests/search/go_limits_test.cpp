@@ -202,25 +202,43 @@ TEST(SearchProtocol, SearchmovesSearchesOnlyThoseMoves) {
     EXPECT_EQ(Bestmove_of(promotion), "a7a8q");
 }
 
-// A limited strength looks again at the move its short search liked best: Bd7 there walks into
-// a mate in three, which the check finds; the engine plays another of its lines and shows it
-// last.
-TEST(SearchProtocol, LimitedStrengthChecksItsMoveForAMate) {
-    const std::string position =
-        "position fen 3kq3/p3rp1p/1p1Q4/1b1B4/1B2P1p1/6P1/5P1P/6K1 b - - 1 38\ngo depth 50\n";
-    const std::set<std::string> legal =
-        Legal_texts("3kq3/p3rp1p/1p1Q4/1b1B4/1B2P1p1/6P1/5P1P/6K1 b - - 1 38");
-    for (int run = 0; run < 4; ++run) {
-        const std::string output = Session(
-            "setoption name UCI_LimitStrength value true\nsetoption name UCI_Elo value 1350\n" +
-            position);
-        const auto lines = Iteration_lines(output);
-        ASSERT_GE(lines.size(), 2u) << output;
-        EXPECT_EQ(Value_after(lines[lines.size() - 2], "pv"), "b5d7") << output;
-        const std::string move = Bestmove_of(output);
-        EXPECT_NE(move, "b5d7") << output;
-        EXPECT_TRUE(legal.count(move)) << output;
-        EXPECT_EQ(Value_after(lines.back(), "pv"), move) << output;
+// A limited strength looks again at the move it chose before playing it. In each position the
+// move to avoid is never played (four runs, each with its own random choice); the move played
+// is legal and the last line names it; where the short search liked the avoided move best, the
+// line before the last shows that.
+TEST(SearchProtocol, LimitedStrengthLooksAgainAtItsMove) {
+    struct Case {
+        const char* fen;
+        const char* go;
+        const char* avoided;
+        bool liked_best;
+    };
+    const Case cases[] = {
+        // Bd7 walks into a mate in three (Bb7 Re6 Qb8+ Bc8 Qxc8).
+        {"3kq3/p3rp1p/1p1Q4/1b1B4/1B2P1p1/6P1/5P1P/6K1 b - - 1 38", "go depth 50", "b5d7", true},
+        // Rb5 (+3 at its depth) is some 3.5 pawns down a few plies on, and line 2 is well
+        // behind: without the look for a piece given away Rb5 is played nearly every time.
+        {"8/5pk1/8/5Pp1/P2b1nq1/4R3/1R3Q1K/8 w - - 2 66", "go depth 50", "b2b5", true},
+        // The engine's own node cap cuts its last iteration; bxa4, line 1 of the iteration
+        // before, is mated in two (Qc8+ Rxc8 Rxc8), and the look still runs.
+        {"r3k3/2Qn1ppr/p6p/1p1p4/PB2n3/P7/5PPP/2R1R1K1 b - - 1 25", "go wtime 8000 btime 8000",
+         "b5a4", false},
+    };
+    for (const Case& c : cases) {
+        const std::set<std::string> legal = Legal_texts(c.fen);
+        for (int run = 0; run < 4; ++run) {
+            const std::string output = Session(
+                "setoption name UCI_LimitStrength value true\nsetoption name UCI_Elo value 1350\n"
+                "position fen " +
+                std::string(c.fen) + "\n" + c.go + "\n");
+            const auto lines = Iteration_lines(output);
+            ASSERT_GE(lines.size(), 2u) << output;
+            if (c.liked_best) EXPECT_EQ(Value_after(lines[lines.size() - 2], "pv"), c.avoided);
+            const std::string move = Bestmove_of(output);
+            EXPECT_NE(move, c.avoided) << output;
+            EXPECT_TRUE(legal.count(move)) << output;
+            EXPECT_EQ(Value_after(lines.back(), "pv"), move) << output;
+        }
     }
 }
 
