@@ -181,6 +181,32 @@ void Drop_candidate(int index) {
     --candidates.count;
 }
 
+// How far and within how many nodes a limited strength looks again at its chosen move.
+struct Look_budget {
+    std::int64_t nodes;
+    int plies;
+};
+
+// The look's reach: further, with more nodes, when the chosen lines are already lost.
+Look_budget Look_of(const Strength_plan& strength, int best_score, bool white_to_move) {
+    const int own = white_to_move ? best_score : -best_score;
+    if (own <= -Lost_score)
+        return {strength.check_nodes * Lost_look_node_factor, Mate_check_plies_lost};
+    return {strength.check_nodes, Mate_check_plies};
+}
+
+// On a clock the look ends by this many times the move's budget, so that a long look in a lost
+// position cannot eat the clock; ended so, the move is played as chosen.
+constexpr double Look_time_factor = 4;
+
+void Look_deadline(const Go_parameters& go, const Search_limits& limits) {
+    const std::int64_t end =
+        go.line_read_ms + static_cast<std::int64_t>(limits.time_budget * 1000 * Look_time_factor);
+    if (search_state.deadline_set && search_state.deadline_ms <= end) return;
+    search_state.deadline_set = true;
+    search_state.deadline_ms = end;
+}
+
 // How much worse than the short search thought a looked-at move may turn out before it counts
 // as a piece given away: more than a minor piece, so that the short sight's smaller slips stay.
 constexpr int Gift_margin = 500;
@@ -201,8 +227,7 @@ bool Gives_away(const Root_line& line, const Mate_check_result& check, bool whit
 // every move and plays the best it finds there, unless that too is mated. The last line a GUI
 // reads is then the one played.
 void Play_at_strength(Bitboard& b, const Game_history& game, const Search_plan& plan,
-                      bool white_to_move, const Iteration_figures& complete,
-                      std::int64_t check_nodes) {
+                      bool white_to_move, const Iteration_figures& complete, Look_budget look) {
     if (complete_lines.count < 2) return;
     candidates.count = complete_lines.count;
     for (int k = 0; k < complete_lines.count; ++k)
@@ -211,23 +236,24 @@ void Play_at_strength(Bitboard& b, const Game_history& game, const Search_plan& 
     int depth = complete.depth;
     // The limited strength's own node cap may have cut the last iteration; that leaves the look
     // its nodes. Anything else that stopped the search ends the move as it stands.
-    const bool look =
-        check_nodes > 0 && (!search_state.stop_search || search_state.node_stop_reached);
+    const bool looks =
+        look.nodes > 0 && (!search_state.stop_search || search_state.node_stop_reached);
     // The last line shown, which a cut iteration may have left other than the chosen one.
     const Move shown = best_line.moves[0];
     while (true) {
         const int chosen = Strength_choose(candidates, candidates.count, white_to_move,
                                            plan.strength.spread, strength_random);
         line = candidates.lines[chosen];
-        if (!look) break;
+        if (!looks) break;
         const Mate_check_result check =
-            Mate_check(b, game, line.move, complete.depth + 1, check_nodes);
+            Mate_check(b, game, line.move, complete.depth + 1, look.plies, look.nodes);
         if (check.interrupted || !Gives_away(line, check, white_to_move)) break;
         if (candidates.count > 1) {
             Drop_candidate(chosen);
             continue;
         }
-        const Mate_check_result escape = Mate_check(b, game, 0, complete.depth + 1, check_nodes);
+        const Mate_check_result escape =
+            Mate_check(b, game, 0, complete.depth + 1, look.plies, look.nodes);
         if (escape.line_found && !escape.mated && !escape.interrupted) {
             line = Root_line{escape.line.moves[0], escape.score, escape.line};
             depth = escape.depth;
@@ -298,14 +324,16 @@ std::int64_t Deepening(Bitboard& b, const Go_parameters& go, const Game_history&
     }
 
     if (plan.limited_strength && searched) {
-        std::int64_t check_nodes = plan.strength.check_nodes;
+        Look_budget look = Look_of(plan.strength, complete_lines.lines[0].score, white_to_move);
         // A node count from the GUI holds for the look as well; so does the time of the move.
-        if (go.nodes != -1 && go.nodes - total_nodes < check_nodes)
-            check_nodes = go.nodes - total_nodes;
-        if (limits.time_budget != -1 &&
-            static_cast<double>(Clock_ms() - go.line_read_ms) / 1000.0 >= limits.time_budget)
-            check_nodes = 0;
-        Play_at_strength(b, game, plan, white_to_move, complete, check_nodes);
+        if (go.nodes != -1 && go.nodes - total_nodes < look.nodes)
+            look.nodes = go.nodes - total_nodes;
+        if (limits.time_budget != -1) {
+            if (static_cast<double>(Clock_ms() - go.line_read_ms) / 1000.0 >= limits.time_budget)
+                look.nodes = 0;
+            Look_deadline(go, limits);
+        }
+        Play_at_strength(b, game, plan, white_to_move, complete, look);
     }
     Write_bestmove(b, searched);
     if (From_coord(best_line.moves[0]) != best_from) Write_output("ERROR from(Deepening)\n");

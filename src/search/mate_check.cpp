@@ -4,7 +4,7 @@
 #include "search/root_lines.h"
 
 Mate_check_result Mate_check(Bitboard& b, const Game_history& game, Move move, int from_depth,
-                             std::int64_t& nodes_left) {
+                             int plies, std::int64_t& nodes_left) {
     const bool white_to_move = b.colour_move == 1;
     const Root_setup shown = root_setup;
     const bool watched = search_state.limits_watched;
@@ -16,7 +16,7 @@ Mate_check_result Mate_check(Bitboard& b, const Game_history& game, Move move, i
         root_setup.allowed[0] = move;
     }
     Mate_check_result result{};
-    for (int depth = from_depth; depth < from_depth + Mate_check_plies && nodes_left > 0; ++depth) {
+    for (int depth = from_depth; depth < from_depth + plies && nodes_left > 0; ++depth) {
         Iteration_start(depth, nodes_left);
         const int score =
             white_to_move ? Root<White>(b, game, depth, 0) : Root<Black>(b, game, depth, 0);

@@ -9,8 +9,13 @@
 #include "search/game_history.h"
 #include "search/search_state.h"
 
-// How many plies deeper than the search that chose the move the look goes.
+// How many plies deeper than the search that chose the move the look goes; when that search
+// already finds the game lost, where the opponent's mates are nearest, further and with more
+// nodes, as a player in trouble looks hardest.
 inline constexpr int Mate_check_plies = 5;
+inline constexpr int Mate_check_plies_lost = 8;
+inline constexpr int Lost_look_node_factor = 4;
+inline constexpr int Lost_score = 300;  // centipawns below even, for the side to move
 
 struct Mate_check_result {
     bool mated;        // the side to move is mated after the move (after every move it may play)
@@ -21,8 +26,8 @@ struct Mate_check_result {
     PV_record line;
 };
 
-// Searches `move` (0: every move the root may search) from depth `from_depth` on, up to
-// Mate_check_plies deeper, until a mate against the side to move shows or `nodes_left` is spent;
-// takes what it spends from `nodes_left`.
+// Searches `move` (0: every move the root may search) from depth `from_depth` on, `plies`
+// depths in all, until a mate against the side to move shows or `nodes_left` is spent; takes
+// what it spends from `nodes_left`.
 Mate_check_result Mate_check(Bitboard& b, const Game_history& game, Move move, int from_depth,
-                             std::int64_t& nodes_left);
+                             int plies, std::int64_t& nodes_left);

@@ -28,7 +28,8 @@ struct Checked {
     std::int64_t nodes_left;
 };
 
-Checked Check(const std::string& fen, const std::string& move, int from_depth, std::int64_t nodes) {
+Checked Check(const std::string& fen, const std::string& move, int from_depth, std::int64_t nodes,
+              int plies = Mate_check_plies) {
     Zobrist_init();
     if (!hash_table) Hash_alloc();
     Hash_clear();
@@ -39,7 +40,8 @@ Checked Check(const std::string& fen, const std::string& move, int from_depth, s
     const Move m = move.empty() ? 0 : Move_named(b, move);
     Checked checked{{}, nodes};
     output_muted = true;
-    checked.result = Mate_check(b, Game_history_decode(""), m, from_depth, checked.nodes_left);
+    checked.result =
+        Mate_check(b, Game_history_decode(""), m, from_depth, plies, checked.nodes_left);
     output_muted = false;
     search_state.stop_search = false;
     return checked;
@@ -79,6 +81,18 @@ TEST(MateCheck, EndsWhenItsNodesAreSpent) {
     EXPECT_FALSE(checked.result.interrupted);
     EXPECT_LE(checked.nodes_left, 0);
     EXPECT_GT(checked.nodes_left, -2'000);
+}
+
+// The mate after Bd7 is five plies on, so a look from depth 1 finds it only when it goes further
+// than five depths, as it does when the game is already lost.
+TEST(MateCheck, GoesAsFarAsItIsTold) {
+    const Checked near = Check(Walks_into_mate, "b5d7", 1, 2'000'000, Mate_check_plies);
+    EXPECT_FALSE(near.result.mated);
+    EXPECT_EQ(near.result.depth, Mate_check_plies);
+    const Checked far = Check(Walks_into_mate, "b5d7", 1, 2'000'000, Mate_check_plies_lost);
+    EXPECT_TRUE(far.result.mated);
+    EXPECT_GT(far.result.depth, Mate_check_plies);
+    EXPECT_LE(far.result.depth, Mate_check_plies_lost);
 }
 
 // Spent within the root's ordering search, which runs before the first move and whose nodes
