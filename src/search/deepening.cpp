@@ -185,14 +185,16 @@ void Drop_candidate(int index) {
 struct Look_budget {
     std::int64_t nodes;
     int plies;
+    // Whether a GUI's node count bounds the look: then every look shares what is left of it.
+    bool counted;
 };
 
 // The look's reach: further, with more nodes, when the chosen lines are already lost.
 Look_budget Look_of(const Strength_plan& strength, int best_score, bool white_to_move) {
     const int own = white_to_move ? best_score : -best_score;
     if (own <= -Lost_score)
-        return {strength.check_nodes * Lost_look_node_factor, Mate_check_plies_lost};
-    return {strength.check_nodes, Mate_check_plies};
+        return {strength.check_nodes * Lost_look_node_factor, Mate_check_plies_lost, false};
+    return {strength.check_nodes, Mate_check_plies, false};
 }
 
 // On a clock the look ends by this many times the move's budget, so that a long look in a lost
@@ -224,8 +226,8 @@ bool Gives_away(const Root_line& line, const Mate_check_result& check, bool whit
 // A limited strength plays one of the lines of its last complete iteration, now and then not
 // the best. With nodes to spare it first looks again at the chosen move: one that walks into a
 // mate or gives away a piece is dropped and another chosen; when every line does, it looks at
-// every move and plays the best it finds there, unless that too is mated. The last line a GUI
-// reads is then the one played.
+// every move, with the look's nodes afresh, and plays the best it finds there, unless that too
+// is mated: then the least of the gifts. The last line a GUI reads is then the one played.
 void Play_at_strength(Bitboard& b, const Game_history& game, const Search_plan& plan,
                       bool white_to_move, const Iteration_figures& complete, Look_budget look) {
     if (complete_lines.count < 2) return;
@@ -238,25 +240,42 @@ void Play_at_strength(Bitboard& b, const Game_history& game, const Search_plan& 
     // its nodes. Anything else that stopped the search ends the move as it stands.
     const bool looks =
         look.nodes > 0 && (!search_state.stop_search || search_state.node_stop_reached);
+    // The looks at the chosen moves may have spent the nodes the look over every move needs most.
+    std::int64_t escape_nodes = look.counted ? -1 : look.nodes;
     // The last line shown, which a cut iteration may have left other than the chosen one.
     const Move shown = best_line.moves[0];
+    const int sign = white_to_move ? 1 : -1;
+    // The best of the moves set aside as gifts, scored by their looks: still better than a mate.
+    Root_line kept{};
+    int kept_depth = 0;
     while (true) {
         const int chosen = Strength_choose(candidates, candidates.count, white_to_move,
                                            plan.strength.spread, strength_random);
         line = candidates.lines[chosen];
         if (!looks) break;
-        const Mate_check_result check =
-            Mate_check(b, game, line.move, complete.depth + 1, look.plies, look.nodes);
-        if (check.interrupted || !Gives_away(line, check, white_to_move)) break;
+        // A line the short search already finds mated is set aside without a look.
+        if (sign * line.score >= -Mate_bound) {
+            const Mate_check_result check =
+                Mate_check(b, game, line.move, complete.depth + 1, look.plies, look.nodes);
+            if (check.interrupted || !Gives_away(line, check, white_to_move)) break;
+            if (!check.mated && (kept.move == 0 || sign * check.score > sign * kept.score)) {
+                kept = Root_line{line.move, check.score, check.line};
+                kept_depth = check.depth;
+            }
+        }
         if (candidates.count > 1) {
             Drop_candidate(chosen);
             continue;
         }
+        if (escape_nodes == -1) escape_nodes = look.nodes;
         const Mate_check_result escape =
-            Mate_check(b, game, 0, complete.depth + 1, look.plies, look.nodes);
+            Mate_check(b, game, 0, complete.depth + 1, look.plies, escape_nodes);
         if (escape.line_found && !escape.mated && !escape.interrupted) {
             line = Root_line{escape.line.moves[0], escape.score, escape.line};
             depth = escape.depth;
+        } else if (kept.move != 0) {
+            line = kept;
+            depth = kept_depth;
         }
         break;
     }
@@ -326,8 +345,10 @@ std::int64_t Deepening(Bitboard& b, const Go_parameters& go, const Game_history&
     if (plan.limited_strength && searched) {
         Look_budget look = Look_of(plan.strength, complete_lines.lines[0].score, white_to_move);
         // A node count from the GUI holds for the look as well; so does the time of the move.
-        if (go.nodes != -1 && go.nodes - total_nodes < look.nodes)
-            look.nodes = go.nodes - total_nodes;
+        if (go.nodes != -1) {
+            look.counted = true;
+            if (go.nodes - total_nodes < look.nodes) look.nodes = go.nodes - total_nodes;
+        }
         if (limits.time_budget != -1) {
             if (static_cast<double>(Clock_ms() - go.line_read_ms) / 1000.0 >= limits.time_budget)
                 look.nodes = 0;

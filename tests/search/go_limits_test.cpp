@@ -212,6 +212,7 @@ TEST(SearchProtocol, LimitedStrengthLooksAgainAtItsMove) {
         const char* go;
         const char* avoided;
         bool liked_best;
+        const char* elo = "1350";
     };
     const Case cases[] = {
         // Bd7 walks into a mate in three (Bb7 Re6 Qb8+ Bc8 Qxc8).
@@ -223,17 +224,24 @@ TEST(SearchProtocol, LimitedStrengthLooksAgainAtItsMove) {
         // before, is mated in two (Qc8+ Rxc8 Rxc8), and the look still runs.
         {"r3k3/2Qn1ppr/p6p/1p1p4/PB2n3/P7/5PPP/2R1R1K1 b - - 1 25", "go wtime 8000 btime 8000",
          "b5a4", false},
+        // Line 1, Be6, is lost and the look finds it losing more yet, so it is set aside; the
+        // other lines are mated, the first of them in two (Kg8 Qd8+ Bf8 Qxf8). With the first
+        // look's nodes spent, the mated lines are set aside unlooked and the look over every move
+        // has nodes of its own.
+        {"r1b5/p4k1p/q1p1P1pB/2b2P1n/1p5Q/8/PP4PP/3R1R1K b - - 0 29",
+         "go wtime 9000 btime 9000 winc 100 binc 100", "f7g8", false, "1650"},
     };
     for (const Case& c : cases) {
         const std::set<std::string> legal = Legal_texts(c.fen);
         for (int run = 0; run < 4; ++run) {
             const std::string output = Session(
-                "setoption name UCI_LimitStrength value true\nsetoption name UCI_Elo value 1350\n"
-                "position fen " +
-                std::string(c.fen) + "\n" + c.go + "\n");
+                "setoption name UCI_LimitStrength value true\nsetoption name UCI_Elo value " +
+                std::string(c.elo) + "\nposition fen " + c.fen + "\n" + c.go + "\n");
             const auto lines = Iteration_lines(output);
             ASSERT_GE(lines.size(), 2u) << output;
-            if (c.liked_best) EXPECT_EQ(Value_after(lines[lines.size() - 2], "pv"), c.avoided);
+            if (c.liked_best) {
+                EXPECT_EQ(Value_after(lines[lines.size() - 2], "pv"), c.avoided) << output;
+            }
             const std::string move = Bestmove_of(output);
             EXPECT_NE(move, c.avoided) << output;
             EXPECT_TRUE(legal.count(move)) << output;
