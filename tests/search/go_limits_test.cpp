@@ -222,14 +222,13 @@ TEST(SearchProtocol, LimitedStrengthLooksAgainAtItsMove) {
         {"8/5pk1/8/5Pp1/P2b1nq1/4R3/1R3Q1K/8 w - - 2 66", "go depth 50", "b2b5", true},
         // The engine's own node cap cuts its last iteration; bxa4, line 1 of the iteration
         // before, is mated in two (Qc8+ Rxc8 Rxc8), and the look still runs.
-        {"r3k3/2Qn1ppr/p6p/1p1p4/PB2n3/P7/5PPP/2R1R1K1 b - - 1 25", "go wtime 8000 btime 8000",
-         "b5a4", false},
+        {"r3k3/2Qn1ppr/p6p/1p1p4/PB2n3/P7/5PPP/2R1R1K1 b - - 1 25", "go depth 50", "b5a4", false},
         // Line 1, Be6, is lost and the look finds it losing more yet, so it is set aside; the
         // other lines are mated, the first of them in two (Kg8 Qd8+ Bf8 Qxf8). With the first
         // look's nodes spent, the mated lines are set aside unlooked and the look over every move
         // has nodes of its own.
-        {"r1b5/p4k1p/q1p1P1pB/2b2P1n/1p5Q/8/PP4PP/3R1R1K b - - 0 29",
-         "go wtime 9000 btime 9000 winc 100 binc 100", "f7g8", false, "1650"},
+        {"r1b5/p4k1p/q1p1P1pB/2b2P1n/1p5Q/8/PP4PP/3R1R1K b - - 0 29", "go depth 50", "f7g8", false,
+         "1650"},
     };
     for (const Case& c : cases) {
         const std::set<std::string> legal = Legal_texts(c.fen);
