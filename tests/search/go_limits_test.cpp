@@ -229,6 +229,10 @@ TEST(SearchProtocol, LimitedStrengthLooksAgainAtItsMove) {
         // has nodes of its own.
         {"r1b5/p4k1p/q1p1P1pB/2b2P1n/1p5Q/8/PP4PP/3R1R1K b - - 0 29", "go depth 50", "f7g8", false,
          "1650"},
+        // The node cap cuts the last iteration while Re1-d1 is its best so far; the move played
+        // comes from the iteration before, and a line naming it follows (no move to avoid).
+        {"2rr2k1/1p2bp1p/pqn1p2p/3pP3/3P4/P2B1N2/1P3PPP/1Q2RRK1 w - - 9 16", "go depth 50", "",
+         false},
     };
     for (const Case& c : cases) {
         const std::set<std::string> legal = Legal_texts(c.fen);
