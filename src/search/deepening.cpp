@@ -165,10 +165,14 @@ void Write_iteration_lines(int depth, int score, bool white_to_move, int lines_s
                        white_to_move, figures.nodes, figures.seconds);
 }
 
+// A score, kept from white's point of view, seen from the side to move.
+int Own_score(int score, bool white_to_move) {
+    return white_to_move ? score : -score;
+}
+
 // The mate the line announces, in moves for the side to move; 0 when it announces none.
 int Mate_in(int score, bool white_to_move, int length) {
-    const int s = white_to_move ? score : -score;
-    return s > Mate_bound ? (length + 1) / 2 : 0;
+    return Own_score(score, white_to_move) > Mate_bound ? (length + 1) / 2 : 0;
 }
 
 // The lines a limited strength still chooses among: those of the last complete iteration,
@@ -191,8 +195,7 @@ struct Look_budget {
 
 // The look's reach: further, with more nodes, when the chosen lines are already lost.
 Look_budget Look_of(const Strength_plan& strength, int best_score, bool white_to_move) {
-    const int own = white_to_move ? best_score : -best_score;
-    if (own <= -Lost_score)
+    if (Own_score(best_score, white_to_move) <= -Lost_score)
         return {strength.check_nodes * Lost_look_node_factor, Mate_check_plies_lost, false};
     return {strength.check_nodes, Mate_check_plies, false};
 }
@@ -218,9 +221,9 @@ constexpr int Gift_margin = 500;
 bool Gives_away(const Root_line& line, const Mate_check_result& check, bool white_to_move) {
     if (check.mated) return true;
     if (!check.line_found) return false;
-    const int sign = white_to_move ? 1 : -1;
-    if (sign * line.score > Mate_bound) return false;
-    return sign * (line.score - check.score) >= Gift_margin;
+    const int own = Own_score(line.score, white_to_move);
+    if (own > Mate_bound) return false;
+    return own - Own_score(check.score, white_to_move) >= Gift_margin;
 }
 
 // A limited strength plays one of the lines of its last complete iteration, now and then not
@@ -240,11 +243,10 @@ void Play_at_strength(Bitboard& b, const Game_history& game, const Search_plan& 
     // its nodes. Anything else that stopped the search ends the move as it stands.
     const bool looks =
         look.nodes > 0 && (!search_state.stop_search || search_state.node_stop_reached);
-    // The looks at the chosen moves may have spent the nodes the look over every move needs most.
-    std::int64_t escape_nodes = look.counted ? -1 : look.nodes;
+    // The looks at the chosen moves may spend the nodes the look over every move needs most.
+    const std::int64_t escape_own_nodes = look.nodes;
     // The last line shown, which a cut iteration may have left other than the chosen one.
     const Move shown = best_line.moves[0];
-    const int sign = white_to_move ? 1 : -1;
     // The best of the moves set aside as gifts, scored by their looks: still better than a mate.
     Root_line kept{};
     int kept_depth = 0;
@@ -254,11 +256,12 @@ void Play_at_strength(Bitboard& b, const Game_history& game, const Search_plan& 
         line = candidates.lines[chosen];
         if (!looks) break;
         // A line the short search already finds mated is set aside without a look.
-        if (sign * line.score >= -Mate_bound) {
+        if (Own_score(line.score, white_to_move) >= -Mate_bound) {
             const Mate_check_result check =
                 Mate_check(b, game, line.move, complete.depth + 1, look.plies, look.nodes);
             if (check.interrupted || !Gives_away(line, check, white_to_move)) break;
-            if (!check.mated && (kept.move == 0 || sign * check.score > sign * kept.score)) {
+            if (!check.mated &&
+                (kept.move == 0 || Own_score(check.score - kept.score, white_to_move) > 0)) {
                 kept = Root_line{line.move, check.score, check.line};
                 kept_depth = check.depth;
             }
@@ -267,7 +270,7 @@ void Play_at_strength(Bitboard& b, const Game_history& game, const Search_plan& 
             Drop_candidate(chosen);
             continue;
         }
-        if (escape_nodes == -1) escape_nodes = look.nodes;
+        std::int64_t escape_nodes = look.counted ? look.nodes : escape_own_nodes;
         const Mate_check_result escape =
             Mate_check(b, game, 0, complete.depth + 1, look.plies, escape_nodes);
         if (escape.line_found && !escape.mated && !escape.interrupted) {
