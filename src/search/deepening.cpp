@@ -191,13 +191,21 @@ struct Look_budget {
     int plies;
     // Whether a GUI's node count bounds the look: then every look shares what is left of it.
     bool counted;
+    // Whether the chosen lines are already lost: then the look weighs every move, not only the
+    // chosen one, and the best it finds is played.
+    bool lost;
 };
 
-// The look's reach: further, with more nodes, when the chosen lines are already lost.
+// The look's reach in a lost position: further, with more nodes. A GUI's node count still
+// bounds it.
+Look_budget Lost_look(const Strength_plan& strength, const Look_budget& look) {
+    return {look.counted ? look.nodes : strength.check_nodes * Lost_look_node_factor,
+            Mate_check_plies_lost, look.counted, true};
+}
+
 Look_budget Look_of(const Strength_plan& strength, int best_score, bool white_to_move) {
-    if (Own_score(best_score, white_to_move) <= -Lost_score)
-        return {strength.check_nodes * Lost_look_node_factor, Mate_check_plies_lost, false};
-    return {strength.check_nodes, Mate_check_plies, false};
+    const Look_budget look{strength.check_nodes, Mate_check_plies, false, false};
+    return Own_score(best_score, white_to_move) <= -Lost_score ? Lost_look(strength, look) : look;
 }
 
 // On a clock the look ends by this many times the move's budget, so that a long look in a lost
@@ -229,8 +237,9 @@ bool Gives_away(const Root_line& line, const Mate_check_result& check, bool whit
 // A limited strength plays one of the lines of its last complete iteration, now and then not
 // the best. With nodes to spare it first looks again at the chosen move: one that walks into a
 // mate or gives away a piece is dropped and another chosen; when every line does, it looks at
-// every move, with the look's nodes afresh, and plays the best it finds there, unless that too
-// is mated: then the least of the gifts. The last line a GUI reads is then the one played.
+// every move and plays the best it finds there, unless that too is mated: then the least of the
+// gifts. In a lost position, known from the short search or from the look at its move, it
+// plays the best move a look over every move finds. The last line a GUI reads is the one played.
 void Play_at_strength(Bitboard& b, const Game_history& game, const Search_plan& plan,
                       bool white_to_move, const Iteration_figures& complete, Look_budget look) {
     if (complete_lines.count < 2) return;
@@ -241,16 +250,35 @@ void Play_at_strength(Bitboard& b, const Game_history& game, const Search_plan& 
     int depth = complete.depth;
     // The limited strength's own node cap may have cut the last iteration; that leaves the look
     // its nodes. Anything else that stopped the search ends the move as it stands.
-    const bool looks =
-        look.nodes > 0 && (!search_state.stop_search || search_state.node_stop_reached);
-    // The looks at the chosen moves may spend the nodes the look over every move needs most.
-    const std::int64_t escape_own_nodes = look.nodes;
+    bool looks = look.nodes > 0 && (!search_state.stop_search || search_state.node_stop_reached);
+    // Each look has the look's nodes of its own, so that a move looked at after one set aside is
+    // not looked at less deeply; a GUI's node count is shared by all.
+    std::int64_t own_nodes = 0;
+    const auto look_nodes = [&]() -> std::int64_t& {
+        own_nodes = look.nodes;
+        return look.counted ? look.nodes : own_nodes;
+    };
     // The last line shown, which a cut iteration may have left other than the chosen one.
     const Move shown = best_line.moves[0];
     // The best of the moves set aside as gifts, scored by their looks: still better than a mate.
     Root_line kept{};
     int kept_depth = 0;
-    while (true) {
+    // A lost position is defended with the best move a look over every move finds: the short
+    // sight's choice there walks into the opponent's attack too often.
+    bool defended = false;
+    const auto defend = [&]() {
+        const Mate_check_result defence =
+            Mate_check(b, game, 0, complete.depth + 1, look.plies, look_nodes());
+        if (defence.interrupted) {
+            looks = false;
+        } else if (defence.line_found) {
+            line = Root_line{defence.line.moves[0], defence.score, defence.line};
+            depth = defence.depth;
+            defended = true;
+        }
+    };
+    if (looks && look.lost) defend();
+    while (!defended) {
         const int chosen = Strength_choose(candidates, candidates.count, white_to_move,
                                            plan.strength.spread, strength_random);
         line = candidates.lines[chosen];
@@ -258,8 +286,17 @@ void Play_at_strength(Bitboard& b, const Game_history& game, const Search_plan& 
         // A line the short search already finds mated is set aside without a look.
         if (Own_score(line.score, white_to_move) >= -Mate_bound) {
             const Mate_check_result check =
-                Mate_check(b, game, line.move, complete.depth + 1, look.plies, look.nodes);
-            if (check.interrupted || !Gives_away(line, check, white_to_move)) break;
+                Mate_check(b, game, line.move, complete.depth + 1, look.plies, look_nodes());
+            if (check.interrupted) break;
+            if (!Gives_away(line, check, white_to_move)) {
+                // The short search may not see that the game is lost; the look at its move may.
+                if (!look.lost && check.line_found &&
+                    Own_score(check.score, white_to_move) <= -Lost_score) {
+                    look = Lost_look(plan.strength, look);
+                    defend();
+                }
+                break;
+            }
             if (!check.mated &&
                 (kept.move == 0 || Own_score(check.score - kept.score, white_to_move) > 0)) {
                 kept = Root_line{line.move, check.score, check.line};
@@ -270,9 +307,8 @@ void Play_at_strength(Bitboard& b, const Game_history& game, const Search_plan& 
             Drop_candidate(chosen);
             continue;
         }
-        std::int64_t escape_nodes = look.counted ? look.nodes : escape_own_nodes;
         const Mate_check_result escape =
-            Mate_check(b, game, 0, complete.depth + 1, look.plies, escape_nodes);
+            Mate_check(b, game, 0, complete.depth + 1, look.plies, look_nodes());
         if (escape.line_found && !escape.mated && !escape.interrupted) {
             line = Root_line{escape.line.moves[0], escape.score, escape.line};
             depth = escape.depth;
