@@ -269,12 +269,13 @@ void Play_at_strength(Bitboard& b, const Game_history& game, const Search_plan& 
     const auto defend = [&]() {
         const Mate_check_result defence =
             Mate_check(b, game, 0, complete.depth + 1, look.plies, look_nodes());
-        if (defence.interrupted) {
-            looks = false;
-        } else if (defence.line_found) {
+        // Cut short by the clock or "stop", it still plays the deepest line it has.
+        if (defence.line_found) {
             line = Root_line{defence.line.moves[0], defence.score, defence.line};
             depth = defence.depth;
             defended = true;
+        } else if (defence.interrupted) {
+            looks = false;
         }
     };
     if (looks && look.lost) defend();

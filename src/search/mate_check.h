@@ -14,7 +14,7 @@
 // nodes, as a player in trouble looks hardest.
 inline constexpr int Mate_check_plies = 5;
 inline constexpr int Mate_check_plies_lost = 8;
-inline constexpr int Lost_look_node_factor = 4;
+inline constexpr int Lost_look_node_factor = 16;
 inline constexpr int Lost_score = 300;  // centipawns below even, for the side to move
 
 struct Mate_check_result {

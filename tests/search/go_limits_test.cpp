@@ -236,10 +236,10 @@ TEST(SearchProtocol, LimitedStrengthLooksAgainAtItsMove) {
         // Kb5-a6 walks into a mate in three; the look at it must not be starved by a look at
         // another line set aside before it, which left it too few nodes to see the mate.
         {"5b1r/2B3pp/2p1Q3/1k6/6P1/PP5r/5P2/4K3 b - - 0 33", "go depth 50", "b5a6", false, "1500"},
-        // The short search thinks Kg2 about even; the look at it finds the game lost, so every
-        // move is weighed as far as a lost game deserves, and Kg2, lost outright a few moves on, is
+        // The short search thinks Ra8 only a little down; the look at it finds the game lost,
+        // so every move is weighed as far as a lost game deserves, and Ra8, mated in four, is
         // not it.
-        {"4r1rk/1pq5/5p2/2b2n2/N1b4P/5BpQ/PPN2P2/3R2KR w - - 0 35", "go depth 50", "g1g2", false},
+        {"3Q1b1r/rk4pp/p2p4/1p2p3/2n5/4B3/PP3PPP/2R3K1 b - - 10 23", "go depth 50", "a7a8", false},
     };
     for (const Case& c : cases) {
         const std::set<std::string> legal = Legal_texts(c.fen);
