@@ -208,6 +208,19 @@ Look_budget Look_of(const Strength_plan& strength, int best_score, bool white_to
     return Own_score(best_score, white_to_move) <= -Lost_score ? Lost_look(strength, look) : look;
 }
 
+// One look, with the look's nodes: its own, so that a move looked at after one set aside is not
+// looked at less deeply, or what is left of a GUI's node count, which all the looks share.
+Mate_check_result Look_at(Bitboard& b, const Game_history& game, Move move, int from_depth,
+                          Look_budget& look) {
+    std::int64_t own_nodes = look.nodes;
+    return Mate_check(b, game, move, from_depth, look.plies, look.counted ? look.nodes : own_nodes);
+}
+
+// The line a look found, to be played.
+Root_line Line_of(const Mate_check_result& look) {
+    return {look.line.moves[0], look.score, look.line};
+}
+
 // On a clock the look ends by this many times the move's budget, so that a long look in a lost
 // position cannot eat the clock; ended so, the move is played as chosen.
 constexpr double Look_time_factor = 4;
@@ -251,13 +264,6 @@ void Play_at_strength(Bitboard& b, const Game_history& game, const Search_plan& 
     // The limited strength's own node cap may have cut the last iteration; that leaves the look
     // its nodes. Anything else that stopped the search ends the move as it stands.
     bool looks = look.nodes > 0 && (!search_state.stop_search || search_state.node_stop_reached);
-    // Each look has the look's nodes of its own, so that a move looked at after one set aside is
-    // not looked at less deeply; a GUI's node count is shared by all.
-    std::int64_t own_nodes = 0;
-    const auto look_nodes = [&]() -> std::int64_t& {
-        own_nodes = look.nodes;
-        return look.counted ? look.nodes : own_nodes;
-    };
     // The last line shown, which a cut iteration may have left other than the chosen one.
     const Move shown = best_line.moves[0];
     // The best of the moves set aside as gifts, scored by their looks: still better than a mate.
@@ -267,11 +273,10 @@ void Play_at_strength(Bitboard& b, const Game_history& game, const Search_plan& 
     // sight's choice there walks into the opponent's attack too often.
     bool defended = false;
     const auto defend = [&]() {
-        const Mate_check_result defence =
-            Mate_check(b, game, 0, complete.depth + 1, look.plies, look_nodes());
+        const Mate_check_result defence = Look_at(b, game, 0, complete.depth + 1, look);
         // Cut short by the clock or "stop", it still plays the deepest line it has.
         if (defence.line_found) {
-            line = Root_line{defence.line.moves[0], defence.score, defence.line};
+            line = Line_of(defence);
             depth = defence.depth;
             defended = true;
         } else if (defence.interrupted) {
@@ -286,8 +291,7 @@ void Play_at_strength(Bitboard& b, const Game_history& game, const Search_plan& 
         if (!looks) break;
         // A line the short search already finds mated is set aside without a look.
         if (Own_score(line.score, white_to_move) >= -Mate_bound) {
-            const Mate_check_result check =
-                Mate_check(b, game, line.move, complete.depth + 1, look.plies, look_nodes());
+            const Mate_check_result check = Look_at(b, game, line.move, complete.depth + 1, look);
             if (check.interrupted) break;
             if (!Gives_away(line, check, white_to_move)) {
                 // The short search may not see that the game is lost; the look at its move may.
@@ -300,7 +304,7 @@ void Play_at_strength(Bitboard& b, const Game_history& game, const Search_plan& 
             }
             if (!check.mated &&
                 (kept.move == 0 || Own_score(check.score - kept.score, white_to_move) > 0)) {
-                kept = Root_line{line.move, check.score, check.line};
+                kept = Line_of(check);
                 kept_depth = check.depth;
             }
         }
@@ -308,10 +312,9 @@ void Play_at_strength(Bitboard& b, const Game_history& game, const Search_plan& 
             Drop_candidate(chosen);
             continue;
         }
-        const Mate_check_result escape =
-            Mate_check(b, game, 0, complete.depth + 1, look.plies, look_nodes());
+        const Mate_check_result escape = Look_at(b, game, 0, complete.depth + 1, look);
         if (escape.line_found && !escape.mated && !escape.interrupted) {
-            line = Root_line{escape.line.moves[0], escape.score, escape.line};
+            line = Line_of(escape);
             depth = escape.depth;
         } else if (kept.move != 0) {
             line = kept;
