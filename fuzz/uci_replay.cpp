@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "board/zobrist.h"
+#include "deep/deep_search.h"
 #include "io/input.h"
 #include "search/hash_table.h"
 #include "search/root.h"
@@ -69,6 +70,9 @@ void Replay_reset() {
     Root_setup_reset();
     root_lines.count = 0;
     strength_random = Random_source{Strength_random_start};
+    // The deep search's table and what it learnt, and the game it was given.
+    deep::Deep_new_game();
+    game_record = deep::Game_record{};
     evaluations = 0;
 }
 

@@ -26,7 +26,8 @@ bool Fill() {
     return got > 0;
 }
 
-// Copies one line of the buffer, up to a NUL byte, and drops a carriage return at its end.
+// Copies one line of the buffer, up to a NUL byte, and drops a carriage return at its end;
+// consumes `consumed` bytes.
 bool Take_line(char (&line)[Line_capacity], std::size_t length, std::size_t consumed) {
     if (length > 0 && buffer[buffered_begin + length - 1] == '\r') --length;
     if (length > Max_line) {
@@ -45,7 +46,10 @@ bool Take_line(char (&line)[Line_capacity], std::size_t length, std::size_t cons
 
 }  // namespace
 
-bool Read_line(char (&line)[Line_capacity]) {
+namespace {
+
+// The next line, read into `line`; consumed from the buffer only when `consume` is set.
+bool Next_line(char (&line)[Line_capacity], bool consume) {
     if (ended) return false;
     std::size_t scanned = 0;
     for (;;) {
@@ -55,7 +59,7 @@ bool Read_line(char (&line)[Line_capacity]) {
         if (feed) {
             const std::size_t length =
                 static_cast<std::size_t>(static_cast<const char*>(feed) - start);
-            return Take_line(line, length, length + 1);
+            return Take_line(line, length, consume ? length + 1 : 0);
         }
         scanned = buffered_end - buffered_begin;
         if (scanned > Max_line + 1) {  // too long even without a carriage return
@@ -63,14 +67,27 @@ bool Read_line(char (&line)[Line_capacity]) {
             return false;
         }
         if (!Fill()) {
-            ended = true;
-            if (scanned == 0) return false;
-            // The last line, without a line feed.
+            if (scanned == 0) {
+                ended = true;
+                return false;
+            }
+            // The last line, without a line feed: what is left of the input.
+            if (!consume) return Take_line(line, scanned, 0);
             const bool taken = Take_line(line, scanned, scanned);
             ended = true;
             return taken;
         }
     }
+}
+
+}  // namespace
+
+bool Read_line(char (&line)[Line_capacity]) {
+    return Next_line(line, true);
+}
+
+bool Peek_line(char (&line)[Line_capacity]) {
+    return Next_line(line, false);
 }
 
 unsigned Input_available() {

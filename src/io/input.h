@@ -13,6 +13,9 @@ constexpr std::size_t Line_capacity = 65536;
 // 65,535 characters. Blocks until a whole line is there.
 bool Read_line(char (&line)[Line_capacity]);
 
+// The line Read_line would read next, left in the buffer; false as Read_line would be.
+bool Peek_line(char (&line)[Line_capacity]);
+
 // Non-zero when input is waiting: bytes already buffered plus a zero-timeout look at the
 // descriptor (on Windows, for input that cannot be peeked, the bytes its reader thread holds).
 // Zero once input has ended.

@@ -13,6 +13,10 @@ struct Go_parameters {
     double white_clock = -1;
     double black_clock = -1;
     double move_time = -1;
+    // Read for the deep search's clock; the classic search plays without them.
+    double white_increment = 0;
+    double black_increment = 0;
+    std::int32_t moves_to_go = -1;
     bool infinite = false;
     // When the line was read (steady clock, milliseconds): the clock guard counts from there.
     std::int64_t line_read_ms = 0;

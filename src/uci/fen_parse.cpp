@@ -168,3 +168,23 @@ void Fen_parse(Bitboard& b, std::string_view text) {
     Keep_matching_passage(b);
     Non_pawn_full(b);
 }
+
+int Fen_halfmove_clock(std::string_view text) {
+    Cursor c{text};
+    // The word, the placement, the side, the castling rights, the en-passant square.
+    for (int field = 0; field < 5; ++field) {
+        c.Skip_blanks();
+        while (!c.Done() && c.Peek() != ' ')
+            c.Advance();
+    }
+    c.Skip_blanks();
+    int clock = 0;
+    bool digits = false;
+    while (c.Peek() >= '0' && c.Peek() <= '9') {
+        digits = true;
+        if (clock < 1000) clock = clock * 10 + (c.Peek() - '0');
+        c.Advance();
+    }
+    if (!digits || (!c.Done() && c.Peek() != ' ')) return 0;
+    return clock < 1000 ? clock : 1000;
+}

@@ -14,6 +14,10 @@ inline constexpr std::string_view Start_position_text =
 // that do not match the pieces are dropped.
 void Fen_parse(Bitboard& b, std::string_view text);
 
+// The halfmove clock, the fifth of the FEN fields after the first word; 0 when it is missing
+// or not a number, at most 1000.
+int Fen_halfmove_clock(std::string_view text);
+
 // File 0..7 of a letter a..h, otherwise -1; rank 0..7 of a digit 1..8, otherwise -1.
 constexpr int File_from_char(char c) {
     return c >= 'a' && c <= 'h' ? c - 'a' : -1;

@@ -5,6 +5,8 @@
 #include "board/legal_move.h"
 #include "board/move_text.h"
 #include "board/movegen.h"
+#include "deep/deep_search.h"
+#include "search/hash_table.h"
 #include "uci/decimal.h"
 #include "uci/game_history.h"
 #include "uci/options.h"
@@ -87,6 +89,12 @@ Go_parameters Go_parse(std::string_view line) {
             go.black_clock = number / 1000.0;
         else if (token == "movetime")
             go.move_time = number / 1000.0;
+        else if (token == "winc")
+            go.white_increment = number > 0 ? number / 1000.0 : 0;
+        else if (token == "binc")
+            go.black_increment = number > 0 ? number / 1000.0 : 0;
+        else if (token == "movestogo")
+            go.moves_to_go = number > 0 ? number : -1;
         else if (token == "nodes")
             go.nodes = number < 0 ? 0 : number;
         else if (token == "mate")
@@ -129,12 +137,48 @@ void Search_moves_resolve(Bitboard& b, Go_parameters& go) {
         Resolve_search_moves<Black>(b, go);
 }
 
+namespace {
+
+std::int64_t Milliseconds(double seconds) {
+    return seconds < 0 ? -1 : static_cast<std::int64_t>(seconds * 1000 + 0.5);
+}
+
+// The deep search's reading of a "go" line.
+deep::Deep_request Deep_request_of(const Go_parameters& go, bool white_to_move) {
+    deep::Deep_request request;
+    request.depth = go.depth;
+    request.nodes = go.nodes;
+    request.mate = go.mate;
+    request.move_time = Milliseconds(go.move_time);
+    request.own_clock = Milliseconds(white_to_move ? go.white_clock : go.black_clock);
+    request.own_increment = Milliseconds(white_to_move ? go.white_increment : go.black_increment);
+    request.moves_to_go = go.moves_to_go;
+    request.infinite = go.infinite;
+    request.multi_pv = engine_options.multi_pv;
+    request.search_move_count = go.search_move_count;
+    for (int k = 0; k < go.search_move_count; ++k)
+        request.search_moves[k] = go.search_moves[k];
+    request.line_read_ms = go.line_read_ms;
+    request.overhead_ms = Move_time_overhead_ms;
+    request.hash_megabytes = hash_megabytes;
+    return request;
+}
+
+}  // namespace
+
 void Go_command(std::string_view line, Bitboard& b, std::string_view moves_text,
-                std::int64_t& node_start, std::int64_t line_read_ms) {
+                std::int64_t& node_start, std::int64_t line_read_ms,
+                const deep::Game_record& record) {
     static Go_parameters go;
     go = Go_parse(line);
     go.line_read_ms = line_read_ms;
     Search_moves_resolve(b, go);
+    if (engine_options.search == Search_kind::deep) {
+        static deep::Deep_request request;
+        request = Deep_request_of(go, b.colour_move == 1);
+        deep::Deep_go(b, record, request);
+        return;
+    }
     go.multi_pv = engine_options.multi_pv;
     // The top of the range is full strength itself.
     const bool limited = engine_options.limit_strength && engine_options.elo < Elo_max;

@@ -14,7 +14,7 @@ void Append_option_lines(Output_text& text) {
     Append_number(text, Elo_min);
     Append(text, " max ");
     Append_number(text, Elo_max);
-    Append(text, "\n");
+    Append(text, "\noption name Search type combo default Classic var Classic var Deep\n");
 }
 
 namespace {
@@ -74,6 +74,14 @@ void Check_value(std::string_view text, bool& into) {
         into = false;
 }
 
+// Any other value leaves the choice as it was.
+void Search_value(std::string_view text, Search_kind& into) {
+    if (Same_name(text, "Classic"))
+        into = Search_kind::classic;
+    else if (Same_name(text, "Deep"))
+        into = Search_kind::deep;
+}
+
 }  // namespace
 
 void Engine_option_set(std::string_view line, Engine_options& options) {
@@ -91,4 +99,6 @@ void Engine_option_set(std::string_view line, Engine_options& options) {
         Check_value(value, options.limit_strength);
     else if (Same_name(name, "UCI_Elo"))
         Spin_value(value, Elo_min, Elo_max, options.elo);
+    else if (Same_name(name, "Search"))
+        Search_value(value, options.search);
 }

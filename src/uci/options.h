@@ -1,5 +1,6 @@
-// The options beyond Hash: several lines (MultiPV) and a limited strength (UCI_LimitStrength,
-// UCI_Elo). Their defaults leave every search exactly as without them.
+// The options beyond Hash: several lines (MultiPV), a limited strength (UCI_LimitStrength,
+// UCI_Elo) and the search to run (Search). Their defaults leave every search exactly as without
+// them.
 #pragma once
 
 #include <cstdint>
@@ -8,10 +9,14 @@
 #include "io/output.h"
 #include "search/strength.h"
 
+// Which search a "go" runs: the classic one, or the deep one.
+enum class Search_kind { classic, deep };
+
 struct Engine_options {
     std::int32_t multi_pv = 1;
     bool limit_strength = false;
     std::int32_t elo = Elo_default;
+    Search_kind search = Search_kind::classic;
 };
 
 extern Engine_options engine_options;

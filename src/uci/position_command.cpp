@@ -4,6 +4,8 @@
 
 #include "board/make_move.h"
 #include "board/movegen.h"
+#include "board/zobrist.h"
+#include "deep/position_key.h"
 #include "io/output.h"
 #include "uci/fen_parse.h"
 
@@ -35,8 +37,9 @@ int Promotion_offset(char letter) {
     }
 }
 
+// Returns the move made, 0 when none was.
 template <Color Us>
-void Move_make(Bitboard& b, int from, int to, char letter) {
+Move Move_make(Bitboard& b, int from, int to, char letter) {
     Move_list list;
     Generate_captures<Us>(b, list);
     Generate_quiet<Us>(b, list);
@@ -50,7 +53,7 @@ void Move_make(Bitboard& b, int from, int to, char letter) {
     }
     if (found < 0) {
         Write_output(Moves_error_text);
-        return;
+        return 0;
     }
     const int offset = Promotion_offset(letter);
     const int chosen = found + offset;
@@ -59,30 +62,39 @@ void Move_make(Bitboard& b, int from, int to, char letter) {
     if (offset < 0 || chosen >= list.move_count || From_coord(list.moves[chosen]) != from ||
         To_coord(list.moves[chosen]) != to) {
         Write_output(Moves_error_text);
-        return;
+        return 0;
     }
     Move_undo undo;
     Make_move<Us>(b, list, chosen, undo);
     b.colour_move = b.colour_move == 1 ? 0 : 1;
+    return list.moves[chosen];
+}
+
+Move Text_move_play(Bitboard& b, std::string_view move_text) {
+    auto at = [&](std::size_t i) { return i < move_text.size() ? move_text[i] : '\0'; };
+    const int from = Square_of(at(0), at(1));
+    const int to = Square_of(at(2), at(3));
+    const char letter = at(4);
+    if (b.colour_move == 1) return Move_make<White>(b, from, to, letter);
+    return Move_make<Black>(b, from, to, letter);
 }
 
 }  // namespace
 
 void Text_move_make(Bitboard& b, std::string_view move_text) {
-    auto at = [&](std::size_t i) { return i < move_text.size() ? move_text[i] : '\0'; };
-    const int from = Square_of(at(0), at(1));
-    const int to = Square_of(at(2), at(3));
-    const char letter = at(4);
-    if (b.colour_move == 1)
-        Move_make<White>(b, from, to, letter);
-    else
-        Move_make<Black>(b, from, to, letter);
+    Text_move_play(b, move_text);
 }
 
-void Position_command(std::string_view line, Bitboard& b) {
+void Position_command(std::string_view line, Bitboard& b, deep::Game_record* record) {
     const std::size_t fen = line.find("fen ");
     const std::size_t moves = line.find("moves ");
-    Fen_parse(b, fen == std::string_view::npos ? Start_position_text : line.substr(fen));
+    const std::string_view fen_text =
+        fen == std::string_view::npos ? Start_position_text : line.substr(fen);
+    Fen_parse(b, fen_text);
+    if (record) {
+        record->count = 0;
+        record->halfmove_clock = Fen_halfmove_clock(fen_text);
+    }
     if (moves == std::string_view::npos) return;
 
     const std::string_view list = line.substr(moves + 6);
@@ -94,7 +106,19 @@ void Position_command(std::string_view line, Bitboard& b) {
         }
         std::size_t length = 4;
         if (at + 4 < list.size() && list[at + 4] != ' ') length = 5;  // the promotion letter
-        Text_move_make(b, list.substr(at, length));
+        std::uint64_t key = 0;
+        if (record) {
+            // The record's key only: the key field itself is the search's to set.
+            const std::uint64_t kept = b.hash_key;
+            Hash_key_full(b);
+            key = deep::Position_key(b, b.colour_move == 1 ? White : Black);
+            b.hash_key = kept;
+        }
+        const Move made = Text_move_play(b, list.substr(at, length));
+        if (record && made) {
+            const bool irreversible = Move_name(made) == Pawn || Captured_name(made) != 0;
+            deep::Game_record_push(*record, key, irreversible);
+        }
         at += length;
         while (at < list.size() && list[at] == ' ')
             ++at;

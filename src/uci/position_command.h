@@ -4,10 +4,12 @@
 #include <string_view>
 
 #include "board/bitboard.h"
+#include "deep/game_record.h"
 #include "search/search_state.h"
 
-// Sets up the position of a line that begins with "position ".
-void Position_command(std::string_view line, Bitboard& b);
+// Sets up the position of a line that begins with "position ". With a record, also notes the
+// positions of the game before the last one and its halfmove clock, for the deep search.
+void Position_command(std::string_view line, Bitboard& b, deep::Game_record* record = nullptr);
 
 // Finds the move of the side to move given as text (from square, to square, optional promotion
 // letter), makes it and hands the move to the other side; otherwise writes a warning and

@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "board/zobrist.h"
+#include "deep/deep_search.h"
+#include "deep/game_record.h"
 #include "io/clock.h"
 #include "io/output.h"
 #include "search/hash_table.h"
@@ -15,6 +17,7 @@ Bitboard bitboard{};
 char moves_text[Line_capacity]{};
 std::int64_t node_start = 0;
 char command_line[Line_capacity]{};
+deep::Game_record game_record{};
 
 namespace {
 
@@ -56,7 +59,7 @@ void Go(std::string_view line, Bitboard& b, char (&moves)[Line_capacity], std::i
     if (!hash_table) Hash_alloc();  // "go" before the first "uci"
     Hash_clear();
     Hash_key_full(b);
-    Go_command(line, b, moves, nodes, read_ms);
+    Go_command(line, b, moves, nodes, read_ms, game_record);
 }
 
 }  // namespace
@@ -82,15 +85,17 @@ void Uci_command(std::string_view line, Bitboard& b, char (&moves)[Line_capacity
     } else if (Starts_with(line, "setoption ")) {
         Set_option(line);
     } else if (Starts_with(line, "position ")) {
-        Position_command(line, b);
+        Position_command(line, b, &game_record);
         Moves_text_copy(line, moves);
     } else if (Starts_with(line, "go")) {
         Go(line, b, moves, nodes);
     } else if (line == "quit") {
         Hash_release();
         std::exit(1);
-    } else if (line == "ucinewgame" || Starts_with(line, "debug ") || line == "ponderhit" ||
-               line == "stop") {
+    } else if (line == "ucinewgame") {
+        // The deep search keeps what it learnt from move to move; a new game starts afresh.
+        deep::Deep_new_game();
+    } else if (Starts_with(line, "debug ") || line == "ponderhit" || line == "stop") {
         // Nothing to do: no game state is kept, and outside a search there is nothing to stop.
     } else {
         Write_output(Unknown_command_text);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "board/bitboard.h"
+#include "deep/game_record.h"
 #include "search/search_state.h"
 
 // The single position, the text after "moves " of the last "position" line, and the node
@@ -13,6 +14,8 @@ extern Bitboard bitboard;
 extern char moves_text[Line_capacity];
 extern std::int64_t node_start;
 extern char command_line[Line_capacity];
+// The game before the position, as the last "position" line gave it: the deep search's draws.
+extern deep::Game_record game_record;
 
 // Runs one command line. A "go" line returns only after "bestmove" has been written; "quit"
 // ends the process with status 1.

@@ -15,5 +15,6 @@ inline std::string Uci_answer_text() {
            std::to_string(Elo_default) + " min " + std::to_string(Elo_min) + " max " +
            std::to_string(Elo_max) +
            "\n"
+           "option name Search type combo default Classic var Classic var Deep\n"
            "uciok \n";
 }

@@ -1,0 +1,295 @@
+#include "deep/deep_search.h"
+
+#include <cstring>
+
+#include "board/attacks.h"
+#include "board/legal_move.h"
+#include "board/make_move.h"
+#include "board/movegen.h"
+#include "board/non_pawn_material.h"
+#include "board/zobrist.h"
+#include "deep/deep_table.h"
+#include "deep/move_order.h"
+#include "deep/position_key.h"
+#include "deep/score.h"
+#include "deep/search_output.h"
+#include "deep/search_run.h"
+#include "deep/time_plan.h"
+#include "deep/tree_search.h"
+#include "io/clock.h"
+
+namespace deep {
+
+namespace {
+
+struct Root_move {
+    Move move;
+    int score;           // of the search in progress; -Score_infinite when not yet known
+    int previous_score;  // of the last finished iteration
+    Deep_line line;
+};
+
+struct Root_state {
+    Root_move moves[Max_moves];
+    int count;
+    int lines;  // how many lines each iteration finds
+    int depth;  // of the iteration in progress
+    bool silent;
+};
+
+Root_state root;
+
+// One move made alone: the generators' routines take a list and an index.
+struct Single_move {
+    Move_list list;
+    explicit Single_move(Move m) {
+        list.moves[0] = m;
+        list.move_count = list.capture_count = 1;
+    }
+};
+
+template <Color Us>
+void Root_moves_find(Bitboard& b, const Deep_request& request) {
+    Move_list list;
+    Generate_all<Us>(b, list);
+    root.count = 0;
+    for (int i = 0; i < list.move_count; ++i) {
+        const Move m = list.moves[i];
+        if (request.search_move_count > 0) {
+            bool allowed = false;
+            for (int k = 0; k < request.search_move_count; ++k)
+                allowed = allowed || request.search_moves[k] == m;
+            if (!allowed) continue;
+        }
+        Move_undo undo;
+        if (!Make_legal_move<Us>(b, list, i, undo)) continue;
+        Unmake_move<Us>(b, list, i, undo);
+        Root_move& r = root.moves[root.count++];
+        r.move = m;
+        r.score = r.previous_score = -Score_infinite;
+        r.line.length = 1;
+        r.line.moves[0] = m;
+        r.line.score = -Score_infinite;
+    }
+}
+
+// Moves from `from` on, by score, best first; equal scores keep their order.
+void Root_sort(int from) {
+    for (int i = from + 1; i < root.count; ++i) {
+        const Root_move r = root.moves[i];
+        int j = i;
+        while (j > from && root.moves[j - 1].score < r.score) {
+            root.moves[j] = root.moves[j - 1];
+            --j;
+        }
+        root.moves[j] = r;
+    }
+}
+
+// Searches the root moves from `line` on, within the window; each move that lifts alpha, and
+// the first, gets its score and line; the others fall behind.
+template <Color Us>
+int Root_search(Bitboard& b, int alpha, int beta, int depth, int line) {
+    constexpr Color Them = Opponent(Us);
+    int best = -Score_infinite;
+    const bool in_check = King_attacked<Us>(b) != 0;
+    frames[0].static_eval = in_check ? -Score_infinite : 0;
+    move_tables.killers[1][0] = move_tables.killers[1][1] = 0;
+    for (int i = line; i < root.count; ++i) {
+        Root_move& r = root.moves[i];
+        // A long search says what it is doing; a short one has no need to.
+        if (!root.silent && Clock_ms() - run.start_ms > 1000) Write_currmove(r.move, i + 1, depth);
+        Single_move single(r.move);
+        Move_undo undo;
+        Make_move<Us>(b, single.list, 0, undo);
+        Hash_key_update<Us>(single.list, 0, b);
+        frames[0].move = r.move;
+        frames[0].moved_piece = Move_name(r.move);
+        frames[0].null_move = false;
+        frames[1].halfmove =
+            (Move_name(r.move) == Pawn || Captured_name(r.move)) ? 0 : frames[0].halfmove + 1;
+        key_path[key_base + 1] = Position_key<Them>(b);
+        const bool gives_check = King_attacked<Them>(b) != 0;
+        const int new_depth = depth - 1 + (gives_check ? 1 : 0);
+        int score;
+        if (i == line) {
+            score = -Search<Them>(b, -beta, -alpha, new_depth, 1, false);
+        } else {
+            int reduction = 0;
+            const bool quiet = Is_quiet(r.move) && !Promotion_piece(r.move);
+            if (depth >= 4 && quiet && !gives_check && !in_check && i - line >= 3)
+                reduction = Late_reduction(depth, i - line + 1) / 2;
+            score = -Search<Them>(b, -alpha - 1, -alpha, new_depth - reduction, 1, true);
+            if (score > alpha && reduction > 0)
+                score = -Search<Them>(b, -alpha - 1, -alpha, new_depth, 1, true);
+            if (score > alpha && score < beta)
+                score = -Search<Them>(b, -beta, -alpha, new_depth, 1, false);
+        }
+        Hash_key_update<Us>(single.list, 0, b);
+        Unmake_move<Us>(b, single.list, 0, undo);
+        if (run.stop) return best;
+        if (i == line || score > alpha) {
+            r.score = score;
+            r.line.score = score;
+            r.line.moves[0] = r.move;
+            const Node_line& child = node_lines[1];
+            int length = 1;
+            for (int k = 0; k < child.length && length < Max_search_ply; ++k)
+                r.line.moves[length++] = child.moves[k];
+            r.line.length = length;
+        } else {
+            r.score = -Score_infinite;
+        }
+        if (score > best) best = score;
+        if (score > alpha) {
+            alpha = score;
+            if (alpha >= beta) break;
+        }
+    }
+    return best;
+}
+
+// The iteration's search of one line, in a window about the last score that widens on failure.
+template <Color Us>
+int Aspiration(Bitboard& b, int depth, int line) {
+    const int previous = root.moves[line].previous_score;
+    int delta = 18;
+    int alpha = -Score_infinite, beta = Score_infinite;
+    if (depth >= 5 && previous > -Mate_found && previous < Mate_found) {
+        alpha = previous - delta;
+        beta = previous + delta;
+    }
+    for (;;) {
+        for (int i = line; i < root.count; ++i)
+            root.moves[i].score = -Score_infinite;
+        const int score = Root_search<Us>(b, alpha, beta, depth, line);
+        Root_sort(line);
+        if (run.stop) return score;
+        if (score <= alpha && alpha > -Score_infinite) {
+            beta = (alpha + beta) / 2;
+            alpha = score - delta > -Score_infinite ? score - delta : -Score_infinite;
+        } else if (score >= beta && beta < Score_infinite) {
+            beta = score + delta < Score_infinite ? score + delta : Score_infinite;
+        } else {
+            return score;
+        }
+        delta += delta / 2 + 4;
+        if (delta > 600) {
+            alpha = -Score_infinite;
+            beta = Score_infinite;
+        }
+    }
+}
+
+int Mate_moves(int score) {
+    return score >= Mate_found ? (Mate - score + 1) / 2 : 0;
+}
+
+void Outcome_fill(Deep_outcome& outcome, int depth) {
+    outcome.depth = depth;
+    outcome.best = root.moves[0].move;
+    outcome.score = root.moves[0].previous_score;
+    outcome.ponder = root.moves[0].line.length > 1 ? root.moves[0].line.moves[1] : 0;
+    outcome.line_count = root.lines < 8 ? root.lines : 8;
+    for (int k = 0; k < outcome.line_count; ++k)
+        outcome.lines[k] = root.moves[k].line;
+}
+
+template <Color Us>
+Deep_outcome Deepen(Bitboard& b, const Deep_request& request) {
+    Deep_outcome outcome{};
+    Root_moves_find<Us>(b, request);
+    if (root.count == 0) {
+        if (!request.silent) {
+            // Mated or stalemated: the GUI still learns why.
+            Deep_line none{};
+            none.score = King_attacked<Us>(b) ? -Mate : Draw;
+            Write_line_info(none, 0, 0, 1, 0, 0);
+            Write_bestmove(0, 0);
+        }
+        return outcome;
+    }
+    root.silent = request.silent;
+    root.lines = request.multi_pv < 1 ? 1 : request.multi_pv;
+    if (root.lines > root.count) root.lines = root.count;
+    const int depth_limit =
+        request.depth > 0 && request.depth < Max_depth ? request.depth : Max_depth - 1;
+
+    for (int depth = 1; depth <= depth_limit; ++depth) {
+        root.depth = depth;
+        run.seldepth = 0;
+        for (int line = 0; line < root.lines && !run.stop; ++line)
+            Aspiration<Us>(b, depth, line);
+        if (run.stop) break;
+        for (int i = 0; i < root.count; ++i)
+            root.moves[i].previous_score = root.moves[i].score;
+        // Past the lines shown, the others are ordered by their last known score.
+        Outcome_fill(outcome, depth);
+        run.may_stop = true;
+        if (run.stop_asked) run.stop = true;
+        const std::int64_t elapsed = Clock_ms() - run.start_ms;
+        if (!request.silent)
+            for (int k = 0; k < root.lines; ++k)
+                Write_line_info(root.moves[k].line, depth, run.seldepth, k + 1, run.nodes, elapsed);
+        if (run.stop) break;
+        if (request.mate > 0 && Mate_moves(outcome.score) > 0 &&
+            Mate_moves(outcome.score) <= request.mate)
+            break;
+        // One legal move on a clock: no time is needed to find it.
+        if (root.count == 1 && run.soft_ms >= 0 && !request.infinite) break;
+        if (run.soft_ms >= 0 && Iteration_would_overrun(elapsed, run.soft_ms)) break;
+        if (run.node_limit >= 0 && run.nodes >= run.node_limit) break;
+    }
+    // Searched to its end without "stop": an infinite search still waits for it.
+    if (request.infinite && !request.silent && !run.stop) Wait_for_stop();
+    outcome.nodes = run.nodes;
+    if (!request.silent) Write_bestmove(outcome.best, outcome.ponder);
+    return outcome;
+}
+
+}  // namespace
+
+void Deep_new_game() {
+    Table_clear();
+    std::memset(&move_tables, 0, sizeof move_tables);
+}
+
+Deep_outcome Deep_go(Bitboard& b, const Game_record& game, const Deep_request& request) {
+    Table_ensure(request.hash_megabytes);
+    Table_new_search();
+    Non_pawn_full(b);
+    Hash_key_full(b);
+    const bool white = b.colour_move == 1;
+
+    run = Search_run{};
+    run.start_ms = request.line_read_ms;
+    run.node_limit = request.nodes;
+    const Time_plan plan = Time_plan_of(request, white);
+    run.soft_ms = plan.soft_ms;
+    run.hard_ms = plan.hard_ms;
+    run.end_of_input_stops =
+        (request.infinite || (request.depth < 0 && request.nodes < 0 && request.move_time < 0 &&
+                              request.own_clock < 0)) &&
+        !request.silent;
+    run.look_count = 1;
+    run.input_looks = 1;
+    if (request.silent) run.input_looks = 1 << 30;
+
+    // History from earlier moves of the game still orders moves, at half its weight.
+    for (auto& side : move_tables.history)
+        for (auto& from : side)
+            for (std::int32_t& h : from)
+                h /= 2;
+    std::memset(move_tables.killers, 0, sizeof move_tables.killers);
+
+    key_base = game.count;
+    for (int k = 0; k < game.count; ++k)
+        key_path[k] = game.keys[k];
+    key_path[key_base] = Position_key(b, white ? White : Black);
+    frames[0].halfmove = game.halfmove_clock;
+    frames[0].null_move = false;
+
+    return white ? Deepen<White>(b, request) : Deepen<Black>(b, request);
+}
+
+}  // namespace deep

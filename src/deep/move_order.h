@@ -1,0 +1,33 @@
+// What the deep search learns about moves while it runs, to try the good ones first: a history
+// of quiet moves that cut off, two killers a ply and the move that answered the last one.
+#pragma once
+
+#include <cstdint>
+
+#include "board/bitboard.h"
+#include "deep/deep_search.h"
+
+namespace deep {
+
+struct Move_tables {
+    std::int32_t history[2][64][64];  // by side, from and to
+    Move killers[Max_search_ply + 2][2];
+    Move counter[2][7][64];  // by the side answering, the piece and square of the last move
+};
+
+extern Move_tables move_tables;
+
+inline constexpr std::int32_t History_max = 16384;
+
+// A bonus or malus that shrinks as the entry nears its bound.
+inline void History_update(std::int32_t& entry, int bonus) {
+    const int magnitude = bonus < 0 ? -bonus : bonus;
+    entry += bonus - entry * magnitude / History_max;
+}
+
+constexpr bool Is_quiet(Move m) {
+    const int kind = Move_kind_of(m);
+    return kind == kind_quiet || kind == kind_castling_queen || kind == kind_castling_king;
+}
+
+}  // namespace deep

@@ -1,0 +1,96 @@
+#include "deep/search_run.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "deep/deep_table.h"
+#include "io/clock.h"
+#include "io/input.h"
+#include "io/output.h"
+
+namespace deep {
+
+Search_run run;
+std::uint64_t key_path[Key_path_size];
+std::int32_t key_base;
+
+namespace {
+
+// Nodes between two looks at the limits, and looks at the limits between two at input: the
+// clock costs little, a look at input a system call.
+constexpr std::int32_t Look_interval = 1024;
+constexpr std::int32_t Input_interval = 4;
+
+char input_line[Line_capacity];
+
+void Ask_stop() {
+    run.stop_asked = true;
+    if (run.may_stop) run.stop = true;
+}
+
+// Obeys one line read during a search.
+void Obey(const char* line) {
+    if (std::strcmp(line, "quit") == 0) {
+        Table_release();
+        std::exit(1);
+    }
+    if (std::strcmp(line, "stop") == 0)
+        Ask_stop();
+    else if (std::strcmp(line, "isready") == 0)
+        Write_output(Readyok_text);
+    // Anything else waits for no one during a search and is dropped.
+}
+
+// Lines a GUI sends while the engine thinks; every other one is its next command, and waits.
+bool Said_during_search(const char* line) {
+    return std::strcmp(line, "quit") == 0 || std::strcmp(line, "stop") == 0 ||
+           std::strcmp(line, "isready") == 0 || std::strcmp(line, "ponderhit") == 0;
+}
+
+// A command that has to wait for the answer, such as the next "position", ends a search that
+// would otherwise wait for a "stop" behind it.
+void Hold(const char*) {
+    run.input_held = true;
+    if (run.end_of_input_stops) Ask_stop();
+}
+
+void Poll_input() {
+    while (!run.input_held && Input_available() && Peek_line(input_line)) {
+        if (!Said_during_search(input_line)) {
+            Hold(input_line);
+            break;
+        }
+        Read_line(input_line);
+        Obey(input_line);
+    }
+    if (run.end_of_input_stops && Input_ended()) Ask_stop();
+}
+
+}  // namespace
+
+void Wait_for_stop() {
+    run.may_stop = true;
+    while (!run.stop && !run.input_held) {
+        if (!Peek_line(input_line)) return;
+        if (!Said_during_search(input_line)) return Hold(input_line);
+        Read_line(input_line);
+        Obey(input_line);
+    }
+}
+
+void Look_at_limits() {
+    std::int32_t next = Look_interval;
+    if (run.node_limit >= 0) {
+        if (run.nodes >= run.node_limit) Ask_stop();
+        const std::int64_t left = run.node_limit - run.nodes;
+        if (left < next) next = left < 1 ? 1 : static_cast<std::int32_t>(left);
+    }
+    if (run.hard_ms >= 0 && Clock_ms() - run.start_ms >= run.hard_ms) Ask_stop();
+    if (--run.input_looks <= 0) {
+        run.input_looks = Input_interval;
+        Poll_input();
+    }
+    run.look_count = next;
+}
+
+}  // namespace deep

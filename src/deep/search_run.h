@@ -1,0 +1,52 @@
+// The state of one deep search while it runs: its counts, its limits, what it watches, and
+// the tables of move ordering it learns as it goes. One record of each, as the engine's other
+// state is; nothing is allocated while it searches.
+#pragma once
+
+#include <cstdint>
+
+#include "board/bitboard.h"
+#include "deep/deep_search.h"
+#include "deep/game_record.h"
+
+namespace deep {
+
+struct Search_run {
+    std::int64_t nodes;
+    std::int32_t seldepth;
+    bool stop;
+    // Set once the first iteration is done: until then a "stop" is noted but the search goes
+    // on, so that there is always a move to answer with.
+    bool may_stop;
+    bool stop_asked;
+    std::int64_t start_ms;
+    std::int64_t soft_ms;     // after this much, no new iteration; -1: none
+    std::int64_t hard_ms;     // at this much, the search ends; -1: none
+    std::int64_t node_limit;  // -1: none
+    // A search with no limit of its own: it ends when input ends, since nobody is left to send
+    // "stop", and when the GUI has gone on to its next command.
+    bool end_of_input_stops;
+    bool input_held;           // the next line is a command for after the answer
+    std::int32_t look_count;   // nodes until the next look at the limits
+    std::int32_t input_looks;  // looks at the limits until the next look at input
+};
+
+extern Search_run run;
+
+// Keys of the game before the root, then of the path from the root, for the draw test.
+inline constexpr int Key_path_size = Game_keys_kept + Max_search_ply + 8;
+extern std::uint64_t key_path[Key_path_size];
+extern std::int32_t key_base;  // index of the root's key
+
+// The look at the clock, the node count and input, every so many nodes.
+void Look_at_limits();
+
+// After the last iteration of an infinite search: waits for "stop", "quit" or the end of input.
+void Wait_for_stop();
+
+inline void Count_node() {
+    ++run.nodes;
+    if (--run.look_count <= 0) Look_at_limits();
+}
+
+}  // namespace deep

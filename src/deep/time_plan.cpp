@@ -1,0 +1,37 @@
+#include "deep/time_plan.h"
+
+namespace deep {
+
+Time_plan Time_plan_of(const Deep_request& request, bool /*white_to_move*/) {
+    Time_plan plan{-1, -1};
+    if (request.infinite) return plan;
+    if (request.own_clock >= 0) {
+        // What the answer's way to the GUI leaves of the clock.
+        std::int64_t left = request.own_clock - request.overhead_ms;
+        if (left < 1) left = 1;
+        const std::int64_t moves =
+            request.moves_to_go > 0 ? (request.moves_to_go < 40 ? request.moves_to_go : 40) : 30;
+        std::int64_t soft = left / moves + request.own_increment * 3 / 4;
+        if (soft > left * 2 / 5) soft = left * 2 / 5;
+        // A move may take more than its share when the search asks for it, never the clock.
+        std::int64_t hard = soft * 4;
+        const std::int64_t cap = moves == 1 ? left * 9 / 10 : left / 2;
+        if (hard > cap) hard = cap;
+        if (soft > hard) soft = hard;
+        plan = {soft > 0 ? soft : 1, hard > 0 ? hard : 1};
+    }
+    if (request.move_time >= 0) {
+        std::int64_t limit = request.move_time - request.overhead_ms;
+        if (limit < 1) limit = 1;
+        if (plan.hard_ms < 0 || limit < plan.hard_ms) plan.hard_ms = limit;
+        // A move time is spent whole: the soft budget is the clock's alone.
+        if (plan.soft_ms > limit) plan.soft_ms = limit;
+    }
+    return plan;
+}
+
+bool Iteration_would_overrun(std::int64_t elapsed_ms, std::int64_t soft_ms) {
+    return elapsed_ms * 2 > soft_ms;
+}
+
+}  // namespace deep

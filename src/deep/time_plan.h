@@ -1,0 +1,22 @@
+// How long the deep search may think: a soft budget, after which it starts no new iteration,
+// and a hard limit at which it ends, from the clock, the increment and the moves to go.
+#pragma once
+
+#include <cstdint>
+
+#include "deep/deep_search.h"
+
+namespace deep {
+
+struct Time_plan {
+    std::int64_t soft_ms;  // -1: none
+    std::int64_t hard_ms;  // -1: none
+};
+
+Time_plan Time_plan_of(const Deep_request& request, bool white_to_move);
+
+// Whether the next iteration, which takes some times as long as all before it, would end
+// past the soft budget.
+bool Iteration_would_overrun(std::int64_t elapsed_ms, std::int64_t soft_ms);
+
+}  // namespace deep

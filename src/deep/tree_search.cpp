@@ -1,0 +1,434 @@
+#include "deep/tree_search.h"
+
+#include <cmath>
+
+#include "board/attacks.h"
+#include "board/legal_move.h"
+#include "board/make_move.h"
+#include "board/movegen.h"
+#include "board/zobrist.h"
+#include "deep/deep_eval.h"
+#include "deep/deep_table.h"
+#include "deep/exchange.h"
+#include "deep/move_order.h"
+#include "deep/position_key.h"
+#include "deep/score.h"
+#include "deep/search_run.h"
+
+namespace deep {
+
+Node_line node_lines[Max_search_ply + 2];
+Node_frame frames[Max_search_ply + 4];
+Move_tables move_tables;
+
+namespace {
+
+struct Reduction_table {
+    std::int8_t r[64][64];
+    Reduction_table() {
+        for (int d = 1; d < 64; ++d)
+            for (int m = 1; m < 64; ++m)
+                r[d][m] = static_cast<std::int8_t>(0.75 + std::log(d) * std::log(m) / 2.25);
+    }
+};
+
+const Reduction_table reductions;
+
+// Ordering scores: the table's move, captures that do not lose by exchange (the most valuable
+// victim first), promotions, killers, the counter move, quiet moves by their history, and the
+// captures that lose last.
+constexpr int Order_table_move = 1 << 30;
+constexpr int Order_good_capture = 1 << 28;
+constexpr int Order_killer_1 = (1 << 27) + 2;
+constexpr int Order_killer_2 = (1 << 27) + 1;
+constexpr int Order_counter = 1 << 27;
+constexpr int Order_bad_capture = -(1 << 28);
+
+constexpr int victim_order[7] = {0, 1, 3, 3, 5, 9, 0};
+
+template <Color Us>
+void Score_moves(const Bitboard& b, Move_list& list, Move table_move, int ply, Move counter) {
+    const auto& history = move_tables.history[Us];
+    const Move* killers = move_tables.killers[ply];
+    for (int i = 0; i < list.move_count; ++i) {
+        const Move m = list.moves[i];
+        int score;
+        if (m == table_move) {
+            score = Order_table_move;
+        } else if (!Is_quiet(m)) {
+            const int victim = victim_order[Captured_name(m)] * 16 - Move_name(m);
+            const int promotion = Promotion_piece(m) == Queen ? 12 * 16 : 0;
+            const bool good = Promotion_piece(m) == Queen || Exchange_at_least<Us>(b, m, 0);
+            score = (good ? Order_good_capture : Order_bad_capture) + victim + promotion;
+            // Under-promotions are almost never the move.
+            if (Promotion_piece(m) && Promotion_piece(m) != Queen) score = Order_bad_capture - 100;
+        } else if (m == killers[0]) {
+            score = Order_killer_1;
+        } else if (m == killers[1]) {
+            score = Order_killer_2;
+        } else if (m == counter) {
+            score = Order_counter;
+        } else {
+            score = history[From_coord(m)][To_coord(m)];
+        }
+        list.scores[i] = score;
+    }
+}
+
+// Brings the best of entries i.. to i.
+inline void Pick(Move_list& list, int i) {
+    int best = i;
+    for (int j = i + 1; j < list.move_count; ++j)
+        if (list.scores[j] > list.scores[best]) best = j;
+    if (best == i) return;
+    const Move m = list.moves[i];
+    const int s = list.scores[i];
+    list.moves[i] = list.moves[best];
+    list.scores[i] = list.scores[best];
+    list.moves[best] = m;
+    list.scores[best] = s;
+}
+
+// Whether the move attacks the enemy king from its new square (checks by uncovering another
+// piece are not seen): such moves are never pruned.
+template <Color Us>
+inline bool Gives_direct_check(const Bitboard& b, Move m) {
+    constexpr Color Them = Opponent(Us);
+    const Bitmask king = Pieces_of<Them>(b)[King];
+    if (!king) return false;
+    const int to = To_coord(m);
+    const Bitmask occupied = (b.all_piece ^ coord_mask[From_coord(m)]) | coord_mask[to];
+    const int piece = Promotion_piece(m) ? Promotion_piece(m) : Move_name(m);
+    switch (piece) {
+        case Pawn:
+            return ((Us == White ? white_pawn_attack : black_pawn_attack)[to] & king) != 0;
+        case Knight:
+            return (knight_attack[to] & king) != 0;
+        case Bishop:
+            return (Bishop_attacks(to, occupied) & king) != 0;
+        case Rook:
+            return (Rook_attacks(to, occupied) & king) != 0;
+        case Queen:
+            return (Queen_attacks(to, occupied) & king) != 0;
+        default:
+            return false;
+    }
+}
+
+inline bool Is_irreversible(Move m) {
+    return Move_name(m) == Pawn || Captured_name(m) != 0;
+}
+
+// A repeated position since the last irreversible move, in the game or on the path.
+inline bool Repeated(int ply) {
+    const int index = key_base + ply;
+    const std::uint64_t key = key_path[index];
+    int back = frames[ply].halfmove;
+    if (back > index) back = index;
+    for (int k = 4; k <= back; k += 2)
+        if (key_path[index - k] == key) return true;
+    return false;
+}
+
+template <Color Us>
+inline int Static_eval(const Bitboard& b) {
+    return Evaluate<Us>(b);
+}
+
+template <Color Us>
+inline void Enter_child(const Bitboard& b, int ply, Move m) {
+    constexpr Color Them = Opponent(Us);
+    frames[ply].move = m;
+    frames[ply].moved_piece = Move_name(m);
+    frames[ply].null_move = false;
+    frames[ply + 1].halfmove = Is_irreversible(m) ? 0 : frames[ply].halfmove + 1;
+    key_path[key_base + ply + 1] = Position_key<Them>(b);
+}
+
+// Whether a stored score settles the node's window.
+inline bool Bound_decides(const Table_probe& probe, int alpha, int beta) {
+    return probe.bound == bound_exact || (probe.bound == bound_lower && probe.score >= beta) ||
+           (probe.bound == bound_upper && probe.score <= alpha);
+}
+
+// Makes the move when it is legal and enters its position on the path; false otherwise.
+template <Color Us>
+inline bool Play_child(Bitboard& b, Move_list& list, int i, Move_undo& undo,
+                       const King_safety& safety, int ply) {
+    if (!Make_legal_move<Us>(b, list, i, undo, safety)) return false;
+    Hash_key_update<Us>(list, i, b);
+    Enter_child<Us>(b, ply, list.moves[i]);
+    return true;
+}
+
+template <Color Us>
+inline void Take_back(Bitboard& b, Move_list& list, int i, Move_undo& undo) {
+    Hash_key_update<Us>(list, i, b);
+    Unmake_move<Us>(b, list, i, undo);
+}
+
+}  // namespace
+
+int Late_reduction(int depth, int move_number) {
+    return reductions.r[depth < 63 ? depth : 63][move_number < 63 ? move_number : 63];
+}
+
+template <Color Us>
+int Quiesce(Bitboard& b, int alpha, int beta, int ply) {
+    constexpr Color Them = Opponent(Us);
+    Count_node();
+    if (run.stop) return 0;
+    if (ply > run.seldepth) run.seldepth = ply;
+    const bool in_check = King_attacked<Us>(b) != 0;
+    if (ply >= Max_search_ply - 2) return in_check ? 0 : Static_eval<Us>(b);
+
+    const std::uint64_t key = key_path[key_base + ply];
+    const Table_probe probe = Table_read(key, ply);
+    const bool pv = beta - alpha > 1;
+    if (probe.hit && !pv && Bound_decides(probe, alpha, beta)) return probe.score;
+
+    int best = -Score_infinite;
+    int stand = 0;
+    if (!in_check) {
+        stand = probe.hit ? probe.eval : Static_eval<Us>(b);
+        if (stand >= beta) return stand;
+        if (stand > alpha) alpha = stand;
+        best = stand;
+    }
+    const int alpha_in = alpha;
+
+    Move_list list;
+    if (in_check)
+        Generate_all<Us>(b, list);
+    else
+        Generate_captures<Us>(b, list);
+    Score_moves<Us>(b, list, probe.move, ply, 0);
+    const King_safety safety = King_safety_of<Us>(b, in_check);
+    Move best_move = 0;
+    int legal = 0;
+    for (int i = 0; i < list.move_count; ++i) {
+        Pick(list, i);
+        const Move m = list.moves[i];
+        if (!in_check) {
+            // Only captures that do not lose, and only those that may lift alpha.
+            if (list.scores[i] < Order_good_capture - 1024 && list.scores[i] != Order_table_move)
+                continue;
+            const int promotion = Promotion_piece(m);
+            if (promotion && promotion != Queen) continue;
+            if (!promotion && stand + exchange_value[Captured_name(m)] + 200 <= alpha) continue;
+            if (list.scores[i] == Order_table_move && !Exchange_at_least<Us>(b, m, 0)) continue;
+        }
+        Move_undo undo;
+        if (!Play_child<Us>(b, list, i, undo, safety, ply)) continue;
+        ++legal;
+        const int score = -Quiesce<Them>(b, -beta, -alpha, ply + 1);
+        Take_back<Us>(b, list, i, undo);
+        if (run.stop) return 0;
+        if (score > best) {
+            best = score;
+            if (score > alpha) {
+                best_move = m;
+                alpha = score;
+                if (score >= beta) break;
+            }
+        }
+    }
+    if (in_check && legal == 0) return Mated_in(ply);
+    const Table_bound bound = best >= beta      ? bound_lower
+                              : best > alpha_in ? bound_exact
+                                                : bound_upper;
+    Table_write(key, best_move, best, in_check ? 0 : stand, 0, bound, ply);
+    return best;
+}
+
+template <Color Us>
+int Search(Bitboard& b, int alpha, int beta, int depth, int ply, bool cut_node) {
+    constexpr Color Them = Opponent(Us);
+    const bool pv = beta - alpha > 1;
+    node_lines[ply].length = 0;
+    // Draws first: a repetition or the fifty-move rule ends the line whatever its depth.
+    if (Repeated(ply)) return Draw;
+    const bool in_check = King_attacked<Us>(b) != 0;
+    if (frames[ply].halfmove >= 100 && !in_check) return Draw;
+    if (depth <= 0) return Quiesce<Us>(b, alpha, beta, ply);
+    Count_node();
+    if (run.stop) return 0;
+    if (ply > run.seldepth) run.seldepth = ply;
+
+    if (ply >= Max_search_ply - 4) return in_check ? 0 : Static_eval<Us>(b);
+    // Mates no shorter than one already found.
+    if (Mated_in(ply) > alpha) alpha = Mated_in(ply);
+    if (Mate_in(ply + 1) < beta) beta = Mate_in(ply + 1);
+    if (alpha >= beta) return alpha;
+
+    const std::uint64_t key = key_path[key_base + ply];
+    const Table_probe probe = Table_read(key, ply);
+    if (probe.hit && !pv && probe.depth >= depth && Bound_decides(probe, alpha, beta))
+        return probe.score;
+
+    int eval;
+    if (in_check)
+        eval = frames[ply].static_eval = -Score_infinite;
+    else
+        eval = frames[ply].static_eval = probe.hit ? probe.eval : Static_eval<Us>(b);
+    const bool improving = !in_check && ply >= 2 && eval > frames[ply - 2].static_eval;
+    // The table's score is a better guess than the static one when its bound allows.
+    int guess = eval;
+    if (probe.hit && !in_check &&
+        (probe.bound == bound_exact || (probe.bound == bound_lower && probe.score > eval) ||
+         (probe.bound == bound_upper && probe.score < eval)))
+        guess = probe.score;
+    frames[ply + 1].null_move = false;
+    move_tables.killers[ply + 1][0] = move_tables.killers[ply + 1][1] = 0;
+
+    if (!pv && !in_check) {
+        // Far above beta: it will stay there.
+        if (depth <= 8 && guess - 80 * (depth - improving) >= beta && guess < Mate_found)
+            return guess;
+        // Far below alpha: only captures can help.
+        if (depth <= 3 && guess + 250 * depth < alpha) {
+            const int q = Quiesce<Us>(b, alpha, alpha + 1, ply);
+            if (q <= alpha) return q;
+        }
+        // Passing and still above beta: no move here needs a full search.
+        if (depth >= 3 && guess >= beta && eval >= beta &&
+            !(ply > 0 && frames[ply - 1].null_move) && Non_pawn_of<Us>(b) > 0 &&
+            beta > -Mate_found) {
+            int r = 3 + depth / 4 + ((guess - beta) / 200 < 3 ? (guess - beta) / 200 : 3);
+            const std::uint8_t passage = b.taking_passage_yes;
+            b.taking_passage_yes = 0;
+            frames[ply].move = 0;
+            frames[ply].moved_piece = 0;
+            frames[ply].null_move = true;
+            frames[ply + 1].halfmove = frames[ply].halfmove + 1;
+            key_path[key_base + ply + 1] = Position_key<Them>(b);
+            int score = -Search<Them>(b, -beta, -beta + 1, depth - 1 - r, ply + 1, !cut_node);
+            frames[ply].null_move = false;
+            b.taking_passage_yes = passage;
+            if (run.stop) return 0;
+            if (score >= beta) return score >= Mate_found ? beta : score;
+        }
+    }
+    // Without a move from the table this node has not been searched before: a shallower
+    // search now costs little, and fills the table for the next iteration.
+    if (!probe.move && depth >= 4 && (pv || cut_node)) --depth;
+
+    Move counter = 0;
+    if (ply > 0 && frames[ply - 1].move)
+        counter =
+            move_tables.counter[Us][frames[ply - 1].moved_piece][To_coord(frames[ply - 1].move)];
+
+    Move_list list;
+    Generate_all<Us>(b, list);
+    Score_moves<Us>(b, list, probe.move, ply, counter);
+    const King_safety safety = King_safety_of<Us>(b, in_check);
+    const bool has_material = Non_pawn_of<Us>(b) > 0;
+
+    const int alpha_in = alpha;
+    int best = -Score_infinite;
+    Move best_move = 0;
+    int legal = 0;
+    Move quiets_tried[64];
+    int quiet_count = 0;
+    for (int i = 0; i < list.move_count; ++i) {
+        Pick(list, i);
+        const Move m = list.moves[i];
+        const bool quiet = Is_quiet(m) && !Promotion_piece(m);
+        // Moves that cannot matter, once a move keeps the node out of a mate.
+        if (ply > 0 && best > -Mate_found && has_material && !in_check &&
+            !Gives_direct_check<Us>(b, m)) {
+            if (quiet) {
+                if (depth <= 8 && legal >= (3 + depth * depth) / (improving ? 1 : 2)) continue;
+                if (depth <= 8 && eval + 90 + 110 * depth <= alpha && legal > 0) continue;
+                if (depth <= 8 && !Exchange_at_least<Us>(b, m, -50 * depth)) continue;
+            } else if (depth <= 6 && list.scores[i] < Order_good_capture - 1024 &&
+                       !Exchange_at_least<Us>(b, m, -90 * depth)) {
+                continue;
+            }
+        }
+        Move_undo undo;
+        if (!Play_child<Us>(b, list, i, undo, safety, ply)) continue;
+        ++legal;
+        Table_prefetch(key_path[key_base + ply + 1]);
+        const bool gives_check = King_attacked<Them>(b) != 0;
+        const int extension = gives_check ? 1 : 0;
+        const int new_depth = depth - 1 + extension;
+
+        int score;
+        if (legal == 1) {
+            score = -Search<Them>(b, -beta, -alpha, new_depth, ply + 1, !pv && !cut_node);
+        } else {
+            int r = 0;
+            if (depth >= 3 && legal > 1 + (pv ? 1 : 0) && (quiet || list.scores[i] < 0)) {
+                r = Late_reduction(depth, legal);
+                if (!pv) ++r;
+                if (cut_node) ++r;
+                if (improving) --r;
+                if (gives_check) --r;
+                if (list.scores[i] >= Order_counter)
+                    r -= 2;
+                else if (quiet)
+                    r -= list.scores[i] / 6000;
+                if (r < 0) r = 0;
+                if (r > new_depth - 1) r = new_depth - 1 > 0 ? new_depth - 1 : 0;
+            }
+            score = -Search<Them>(b, -alpha - 1, -alpha, new_depth - r, ply + 1, true);
+            if (score > alpha && r > 0)
+                score = -Search<Them>(b, -alpha - 1, -alpha, new_depth, ply + 1, !cut_node);
+            if (score > alpha && pv)
+                score = -Search<Them>(b, -beta, -alpha, new_depth, ply + 1, false);
+        }
+        Take_back<Us>(b, list, i, undo);
+        if (run.stop) return 0;
+
+        if (score > best) {
+            best = score;
+            if (score > alpha) {
+                best_move = m;
+                alpha = score;
+                if (pv) {
+                    Node_line& line = node_lines[ply];
+                    const Node_line& child = node_lines[ply + 1];
+                    line.moves[0] = m;
+                    for (int k = 0; k < child.length && k + 1 < Max_search_ply; ++k)
+                        line.moves[k + 1] = child.moves[k];
+                    line.length =
+                        child.length + 1 < Max_search_ply ? child.length + 1 : Max_search_ply;
+                }
+                if (score >= beta) break;
+            }
+        }
+        if (quiet && quiet_count < 64) quiets_tried[quiet_count++] = m;
+    }
+
+    if (legal == 0) return in_check ? Mated_in(ply) : Draw;
+
+    if (best >= beta && Is_quiet(best_move) && !Promotion_piece(best_move)) {
+        // The move that cut off rises in the history, the quiet ones tried before it fall.
+        const int bonus = depth * depth * 16 < 1600 ? depth * depth * 16 : 1600;
+        auto& history = move_tables.history[Us];
+        History_update(history[From_coord(best_move)][To_coord(best_move)], bonus);
+        for (int k = 0; k < quiet_count; ++k)
+            History_update(history[From_coord(quiets_tried[k])][To_coord(quiets_tried[k])], -bonus);
+        Move* killers = move_tables.killers[ply];
+        if (killers[0] != best_move) {
+            killers[1] = killers[0];
+            killers[0] = best_move;
+        }
+        if (ply > 0 && frames[ply - 1].move)
+            move_tables.counter[Us][frames[ply - 1].moved_piece][To_coord(frames[ply - 1].move)] =
+                best_move;
+    }
+    const Table_bound bound = best >= beta      ? bound_lower
+                              : best > alpha_in ? bound_exact
+                                                : bound_upper;
+    Table_write(key, best_move, best, in_check ? 0 : eval, depth, bound, ply);
+    return best;
+}
+
+template int Search<White>(Bitboard&, int, int, int, int, bool);
+template int Search<Black>(Bitboard&, int, int, int, int, bool);
+template int Quiesce<White>(Bitboard&, int, int, int);
+template int Quiesce<Black>(Bitboard&, int, int, int);
+
+}  // namespace deep

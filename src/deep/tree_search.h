@@ -1,0 +1,42 @@
+// The nodes of the deep search below the root: the interior search and the capture search,
+// written once over the side to move. Scores are from the side to move.
+#pragma once
+
+#include "board/bitboard.h"
+#include "deep/deep_search.h"
+
+namespace deep {
+
+// What a node below the root hands up besides its score: the line it found.
+struct Node_line {
+    Move moves[Max_search_ply];
+    int length;
+};
+
+extern Node_line node_lines[Max_search_ply + 2];
+
+struct Node_frame {
+    int static_eval;
+    Move move;        // the move that led from this ply to the next
+    int moved_piece;  // its piece code
+    bool null_move;
+    int halfmove;  // reversible moves up to this ply's position
+};
+
+extern Node_frame frames[Max_search_ply + 4];
+
+template <Color Us>
+int Search(Bitboard& b, int alpha, int beta, int depth, int ply, bool cut_node);
+
+template <Color Us>
+int Quiesce(Bitboard& b, int alpha, int beta, int ply);
+
+extern template int Search<White>(Bitboard&, int, int, int, int, bool);
+extern template int Search<Black>(Bitboard&, int, int, int, int, bool);
+extern template int Quiesce<White>(Bitboard&, int, int, int);
+extern template int Quiesce<Black>(Bitboard&, int, int, int);
+
+// Reductions for late moves, by depth and move number.
+int Late_reduction(int depth, int move_number);
+
+}  // namespace deep
