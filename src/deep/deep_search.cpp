@@ -212,8 +212,13 @@ Deep_outcome Deepen(Bitboard& b, const Deep_request& request) {
     root.silent = request.silent;
     root.lines = request.multi_pv < 1 ? 1 : request.multi_pv;
     if (root.lines > root.count) root.lines = root.count;
-    const int depth_limit =
+    int depth_limit =
         request.depth > 0 && request.depth < Max_depth ? request.depth : Max_depth - 1;
+    // A mate to find, and nothing else to end the search: a mate in n needs 2n - 1 plies, and
+    // the reductions' share on top.
+    const bool mate_alone = request.mate > 0 && request.depth < 0 && request.nodes < 0 &&
+                            request.move_time < 0 && request.own_clock < 0 && !request.infinite;
+    if (mate_alone && depth_limit > 4 * request.mate + 6) depth_limit = 4 * request.mate + 6;
 
     for (int depth = 1; depth <= depth_limit; ++depth) {
         root.depth = depth;
@@ -225,8 +230,6 @@ Deep_outcome Deepen(Bitboard& b, const Deep_request& request) {
             root.moves[i].previous_score = root.moves[i].score;
         // Past the lines shown, the others are ordered by their last known score.
         Outcome_fill(outcome, depth);
-        run.may_stop = true;
-        if (run.stop_asked) run.stop = true;
         const std::int64_t elapsed = Clock_ms() - run.start_ms;
         if (!request.silent)
             for (int k = 0; k < root.lines; ++k)
@@ -242,6 +245,15 @@ Deep_outcome Deepen(Bitboard& b, const Deep_request& request) {
     }
     // Searched to its end without "stop": an infinite search still waits for it.
     if (request.infinite && !request.silent && !run.stop) Wait_for_stop();
+    // Stopped before the first iteration ended, as on a crowded board: the best move searched
+    // so far, or the first in the search's order.
+    if (!outcome.best) {
+        outcome.best = root.moves[0].move;
+        outcome.score = root.moves[0].score;
+        outcome.line_count = 1;
+        outcome.lines[0] = root.moves[0].line;
+        outcome.lines[0].length = 1;
+    }
     outcome.nodes = run.nodes;
     if (!request.silent) Write_bestmove(outcome.best, outcome.ponder);
     return outcome;
@@ -267,10 +279,11 @@ Deep_outcome Deep_go(Bitboard& b, const Game_record& game, const Deep_request& r
     const Time_plan plan = Time_plan_of(request, white);
     run.soft_ms = plan.soft_ms;
     run.hard_ms = plan.hard_ms;
-    run.end_of_input_stops =
-        (request.infinite || (request.depth < 0 && request.nodes < 0 && request.move_time < 0 &&
-                              request.own_clock < 0)) &&
-        !request.silent;
+    // Only a search that nothing else ends stops at the end of input: nobody is left to send
+    // "stop". A mate to find alone is bounded by its depth instead.
+    const bool unbounded = request.depth < 0 && request.nodes < 0 && request.move_time < 0 &&
+                           request.own_clock < 0 && request.mate < 0;
+    run.end_of_input_stops = (request.infinite || unbounded) && !request.silent;
     run.look_count = 1;
     run.input_looks = 1;
     if (request.silent) run.input_looks = 1 << 30;

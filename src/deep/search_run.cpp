@@ -24,8 +24,7 @@ constexpr std::int32_t Input_interval = 4;
 char input_line[Line_capacity];
 
 void Ask_stop() {
-    run.stop_asked = true;
-    if (run.may_stop) run.stop = true;
+    run.stop = true;
 }
 
 // Obeys one line read during a search.
@@ -41,40 +40,32 @@ void Obey(const char* line) {
     // Anything else waits for no one during a search and is dropped.
 }
 
-// Lines a GUI sends while the engine thinks; every other one is its next command, and waits.
+// Lines a GUI sends while the engine thinks; every other one is its next command.
 bool Said_during_search(const char* line) {
     return std::strcmp(line, "quit") == 0 || std::strcmp(line, "stop") == 0 ||
            std::strcmp(line, "isready") == 0 || std::strcmp(line, "ponderhit") == 0;
 }
 
-// A command that has to wait for the answer, such as the next "position", ends a search that
-// would otherwise wait for a "stop" behind it.
-void Hold(const char*) {
-    run.input_held = true;
+// A line that is not for the search waits for the command loop. A search that nothing but
+// "stop" would end ends with it: the GUI has gone on to its next command.
+void Take(const char* line) {
+    if (Said_during_search(line)) return Obey(line);
+    Keep_for_later(line);
     if (run.end_of_input_stops) Ask_stop();
 }
 
 void Poll_input() {
-    while (!run.input_held && Input_available() && Peek_line(input_line)) {
-        if (!Said_during_search(input_line)) {
-            Hold(input_line);
-            break;
-        }
-        Read_line(input_line);
-        Obey(input_line);
-    }
+    while (Input_available() && Read_input_line(input_line))
+        Take(input_line);
     if (run.end_of_input_stops && Input_ended()) Ask_stop();
 }
 
 }  // namespace
 
 void Wait_for_stop() {
-    run.may_stop = true;
-    while (!run.stop && !run.input_held) {
-        if (!Peek_line(input_line)) return;
-        if (!Said_during_search(input_line)) return Hold(input_line);
-        Read_line(input_line);
-        Obey(input_line);
+    while (!run.stop) {
+        if (!Read_input_line(input_line)) return;
+        Take(input_line);
     }
 }
 

@@ -15,10 +15,6 @@ struct Search_run {
     std::int64_t nodes;
     std::int32_t seldepth;
     bool stop;
-    // Set once the first iteration is done: until then a "stop" is noted but the search goes
-    // on, so that there is always a move to answer with.
-    bool may_stop;
-    bool stop_asked;
     std::int64_t start_ms;
     std::int64_t soft_ms;     // after this much, no new iteration; -1: none
     std::int64_t hard_ms;     // at this much, the search ends; -1: none

@@ -26,8 +26,7 @@ bool Fill() {
     return got > 0;
 }
 
-// Copies one line of the buffer, up to a NUL byte, and drops a carriage return at its end;
-// consumes `consumed` bytes.
+// Copies one line of the buffer, up to a NUL byte, and drops a carriage return at its end.
 bool Take_line(char (&line)[Line_capacity], std::size_t length, std::size_t consumed) {
     if (length > 0 && buffer[buffered_begin + length - 1] == '\r') --length;
     if (length > Max_line) {
@@ -48,8 +47,14 @@ bool Take_line(char (&line)[Line_capacity], std::size_t length, std::size_t cons
 
 namespace {
 
-// The next line, read into `line`; consumed from the buffer only when `consume` is set.
-bool Next_line(char (&line)[Line_capacity], bool consume) {
+// Lines a search read and kept for the command loop, one after another, each with its line
+// feed.
+char held[Line_capacity];
+std::size_t held_length = 0;
+
+}  // namespace
+
+bool Read_input_line(char (&line)[Line_capacity]) {
     if (ended) return false;
     std::size_t scanned = 0;
     for (;;) {
@@ -59,7 +64,7 @@ bool Next_line(char (&line)[Line_capacity], bool consume) {
         if (feed) {
             const std::size_t length =
                 static_cast<std::size_t>(static_cast<const char*>(feed) - start);
-            return Take_line(line, length, consume ? length + 1 : 0);
+            return Take_line(line, length, length + 1);
         }
         scanned = buffered_end - buffered_begin;
         if (scanned > Max_line + 1) {  // too long even without a carriage return
@@ -67,12 +72,9 @@ bool Next_line(char (&line)[Line_capacity], bool consume) {
             return false;
         }
         if (!Fill()) {
-            if (scanned == 0) {
-                ended = true;
-                return false;
-            }
-            // The last line, without a line feed: what is left of the input.
-            if (!consume) return Take_line(line, scanned, 0);
+            ended = true;
+            if (scanned == 0) return false;
+            // The last line, without a line feed.
             const bool taken = Take_line(line, scanned, scanned);
             ended = true;
             return taken;
@@ -80,14 +82,24 @@ bool Next_line(char (&line)[Line_capacity], bool consume) {
     }
 }
 
-}  // namespace
-
 bool Read_line(char (&line)[Line_capacity]) {
-    return Next_line(line, true);
+    if (held_length == 0) return Read_input_line(line);
+    const char* feed = static_cast<const char*>(std::memchr(held, '\n', held_length));
+    const std::size_t length = static_cast<std::size_t>(feed - held);
+    std::memcpy(line, held, length);
+    line[length] = '\0';
+    held_length -= length + 1;
+    std::memmove(held, held + length + 1, held_length);
+    return true;
 }
 
-bool Peek_line(char (&line)[Line_capacity]) {
-    return Next_line(line, false);
+bool Keep_for_later(const char* line) {
+    const std::size_t length = std::strlen(line);
+    if (held_length + length + 1 > sizeof held) return false;
+    std::memcpy(held + held_length, line, length);
+    held[held_length + length] = '\n';
+    held_length += length + 1;
+    return true;
 }
 
 unsigned Input_available() {
