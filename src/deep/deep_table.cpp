@@ -1,9 +1,9 @@
 #include "deep/deep_table.h"
 
 #include <cstring>
-#include <new>
 
 #include "deep/score.h"
+#include "io/platform.h"
 
 namespace deep {
 
@@ -45,11 +45,13 @@ bool Table_ensure(std::int32_t megabytes) {
     for (std::int32_t size = megabytes; size >= 1; size /= 2) {
         const std::size_t count =
             static_cast<std::size_t>(size) * 1024 * 1024 / sizeof(Table_cluster);
-        clusters = new (std::nothrow) Table_cluster[count];
-        if (!clusters) continue;
+        // Zeroed, on large pages where the platform has them, as the classic table is.
+        void* memory = Platform_table_alloc(count * sizeof(Table_cluster));
+        if (!memory) continue;
+        clusters = static_cast<Table_cluster*>(memory);
         cluster_count = count;
         table_megabytes = megabytes;
-        Table_clear();
+        table_age = 0;
         return true;
     }
     return false;
@@ -66,7 +68,7 @@ void Table_new_search() {
 }
 
 void Table_release() {
-    delete[] clusters;
+    Platform_table_free(clusters, cluster_count * sizeof(Table_cluster));
     clusters = nullptr;
     cluster_count = 0;
     table_megabytes = 0;
