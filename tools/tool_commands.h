@@ -21,3 +21,5 @@ int Divide_command(const Tool_arguments& arguments);
 int Eval_command(const Tool_arguments& arguments);
 int Eval_bench_command(const Tool_arguments& arguments);
 int Bench_command(const Tool_arguments& arguments);
+int Review_command(const Tool_arguments& arguments);
+int Tune_command(const Tool_arguments& arguments);

@@ -15,7 +15,11 @@ constexpr const char* Usage =
     "  divide \"<FEN>\" <depth>   the count below each legal root move\n"
     "  eval \"<FEN>\"             material, positional score and total, white's view\n"
     "  eval-bench [calls]       average time of one static evaluation\n"
-    "  bench [depth]            search a fixed set of positions; nodes and speed\n";
+    "  bench [depth]            search a fixed set of positions; nodes and speed\n"
+    "  review GAME.pgn [--nodes N | --movetime MS] [--search deep|classic] [--hash MB]\n"
+    "                           judge each move of the games (PGN out, counts on stderr)\n"
+    "  tune POSITIONS [epochs]  tune the deep evaluation on \"<FEN> | <result>\" lines;\n"
+    "                           writes the weights as source on standard output\n";
 
 struct Tool_command {
     const char* name;
@@ -23,8 +27,10 @@ struct Tool_command {
 };
 
 constexpr Tool_command Commands[] = {
-    {"perft", Perft_command},           {"divide", Divide_command}, {"eval", Eval_command},
-    {"eval-bench", Eval_bench_command}, {"bench", Bench_command},
+    {"perft", Perft_command}, {"divide", Divide_command},
+    {"eval", Eval_command},   {"eval-bench", Eval_bench_command},
+    {"bench", Bench_command}, {"review", Review_command},
+    {"tune", Tune_command},
 };
 
 }  // namespace

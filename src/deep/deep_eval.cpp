@@ -101,6 +101,20 @@ int Distance(int a, int b) {
     return df > dr ? df : dr;
 }
 
+}  // namespace
+
+Eval_trace* eval_trace = nullptr;
+
+namespace {
+
+// Adds a weight `count` times to one side's sum, and notes it for the tuner when it listens.
+template <Color Us>
+inline void Add(Pair& p, const Pair& weight, int count = 1) {
+    p += weight * count;
+    if (eval_trace)
+        eval_trace->counts[Pair_index(eval_weights, weight)] += Us == White ? count : -count;
+}
+
 // What one side's pieces attack, filled while its terms are counted and read by the other's.
 struct Side_attacks {
     Bitmask pawns;
@@ -142,8 +156,8 @@ Pair Pieces_terms(const Bitboard& b, Eval_state& st) {
     for (Bitmask set = own[Knight]; set; set &= set - 1) {
         const int s = Bit_scan_forward(set);
         const Bitmask reach = knight_attack[s];
-        p += w.square[Knight][Relative_square<Us>(s)];
-        p += w.knight_mobility[Bit_count(reach & open)];
+        Add<Us>(p, w.square[Knight][Relative_square<Us>(s)]);
+        Add<Us>(p, w.knight_mobility[Bit_count(reach & open)]);
         att.by_minor |= reach;
         att.all |= reach;
         zone_hit(reach, Knight);
@@ -152,8 +166,8 @@ Pair Pieces_terms(const Bitboard& b, Eval_state& st) {
         const int s = Bit_scan_forward(set);
         // Seen through own queens: a battery.
         const Bitmask reach = Bishop_attacks(s, occupied & ~own[Queen]);
-        p += w.square[Bishop][Relative_square<Us>(s)];
-        p += w.bishop_mobility[Bit_count(reach & open)];
+        Add<Us>(p, w.square[Bishop][Relative_square<Us>(s)]);
+        Add<Us>(p, w.bishop_mobility[Bit_count(reach & open)]);
         att.by_minor |= reach;
         att.all |= reach;
         zone_hit(reach, Bishop);
@@ -161,11 +175,11 @@ Pair Pieces_terms(const Bitboard& b, Eval_state& st) {
     for (Bitmask set = own[Rook]; set; set &= set - 1) {
         const int s = Bit_scan_forward(set);
         const Bitmask reach = Rook_attacks(s, occupied & ~own[Queen] & ~own[Rook]);
-        p += w.square[Rook][Relative_square<Us>(s)];
-        p += w.rook_mobility[Bit_count(reach & open)];
+        Add<Us>(p, w.square[Rook][Relative_square<Us>(s)]);
+        Add<Us>(p, w.rook_mobility[Bit_count(reach & open)]);
         const Bitmask file = File_mask(s & 7);
         if (!(file & own[Pawn]))
-            p += (file & their[Pawn]) ? w.rook_half_open_file : w.rook_open_file;
+            Add<Us>(p, (file & their[Pawn]) ? w.rook_half_open_file : w.rook_open_file);
         att.by_rook |= reach;
         att.all |= reach;
         zone_hit(reach, Rook);
@@ -173,12 +187,12 @@ Pair Pieces_terms(const Bitboard& b, Eval_state& st) {
     for (Bitmask set = own[Queen]; set; set &= set - 1) {
         const int s = Bit_scan_forward(set);
         const Bitmask reach = Queen_attacks(s, occupied);
-        p += w.square[Queen][Relative_square<Us>(s)];
-        p += w.queen_mobility[Bit_count(reach & open)];
+        Add<Us>(p, w.square[Queen][Relative_square<Us>(s)]);
+        Add<Us>(p, w.queen_mobility[Bit_count(reach & open)]);
         att.all |= reach;
         zone_hit(reach, Queen);
     }
-    if (Bit_count(own[Bishop]) >= 2) p += w.bishop_pair;
+    if (Bit_count(own[Bishop]) >= 2) Add<Us>(p, w.bishop_pair);
     return p;
 }
 
@@ -198,24 +212,24 @@ Pair Pawn_terms(const Bitboard& b) {
     for (Bitmask set = own; set; set &= set - 1) {
         const int s = Bit_scan_forward(set), f = s & 7;
         const int r = Relative_rank<Us>(s);
-        p += w.square[Pawn][Relative_square<Us>(s)];
-        if (fw.file[s] & own) p += w.doubled_pawn;
+        Add<Us>(p, w.square[Pawn][Relative_square<Us>(s)]);
+        if (fw.file[s] & own) Add<Us>(p, w.doubled_pawn);
         const bool isolated = !(Adjacent_files(f) & own);
-        if (isolated) p += w.isolated_pawn;
+        if (isolated) Add<Us>(p, w.isolated_pawn);
         const Bitmask beside =
             (f > 0 ? Bitmask{1} << (s - 1) : 0) | (f < 7 ? Bitmask{1} << (s + 1) : 0);
         const bool connected = (own_attacks & (Bitmask{1} << s)) || (beside & own);
-        if (connected) p += w.connected_pawn[r];
+        if (connected) Add<Us>(p, w.connected_pawn[r]);
         // Backward: no pawn beside or behind on the next files, and its stop guarded by a pawn.
         const int stop = Us == White ? s + 8 : s - 8;
         if (!isolated && !connected && !(fw.behind_adjacent[s] & own) &&
             (their_attacks & (Bitmask{1} << stop)))
-            p += w.backward_pawn;
+            Add<Us>(p, w.backward_pawn);
         if (!(fw.passed[s] & their) && !(fw.file[s] & own)) {
-            p += w.passed_pawn[r];
-            if (!(b.all_piece & (Bitmask{1} << stop))) p += w.passed_free[r];
+            Add<Us>(p, w.passed_pawn[r]);
+            if (!(b.all_piece & (Bitmask{1} << stop))) Add<Us>(p, w.passed_free[r]);
             const int lead = Distance(their_king, stop) - Distance(own_king, stop);
-            p += w.passed_king_near[r] * (lead < -4 ? -4 : lead > 4 ? 4 : lead);
+            Add<Us>(p, w.passed_king_near[r], lead < -4 ? -4 : lead > 4 ? 4 : lead);
         }
     }
     return p;
@@ -229,7 +243,7 @@ Pair King_terms(const Bitboard& b, const Eval_state& st) {
     const Bitmask king = Pieces_of<Us>(b)[King];
     if (!king) return p;
     const int k = Bit_scan_forward(king);
-    p += w.square[King][Relative_square<Us>(k)];
+    Add<Us>(p, w.square[King][Relative_square<Us>(k)]);
     const Bitmask own_pawns = Pieces_of<Us>(b)[Pawn];
     // The shelter: own pawns on the king's three files, one or two ranks in front.
     const int f = k & 7;
@@ -237,15 +251,16 @@ Pair King_terms(const Bitboard& b, const Eval_state& st) {
     const Bitmask front = Push<Us>(king_attack[k] | king);
     const Bitmask shelter_zone = (front | Push<Us>(front)) & files;
     const int shelter = Bit_count(shelter_zone & own_pawns);
-    p += w.king_shelter[shelter > 3 ? 3 : shelter];
+    Add<Us>(p, w.king_shelter[shelter > 3 ? 3 : shelter]);
     for (int file = f > 0 ? f - 1 : f; file <= (f < 7 ? f + 1 : f); ++file)
-        if (!(File_mask(file) & own_pawns)) p += w.king_open_file;
+        if (!(File_mask(file) & own_pawns)) Add<Us>(p, w.king_open_file);
     // The danger from the attackers of the zone, growing with their square.
     if (st.attackers[Them] >= 2 || (st.attackers[Them] == 1 && Pieces_of<Them>(b)[Queen])) {
         const int units = st.attack_units[Them] + (st.attackers[Them] - 1) * 2;
         const int danger = units * units * w.king_danger_scale / 16;
-        p.mg -= danger < 1200 ? danger : 1200;
-        p.eg -= danger / 8;
+        const Pair loss{danger < 1200 ? danger : 1200, danger / 8};
+        p -= loss;
+        if (eval_trace) eval_trace->danger += Us == White ? Pair{0, 0} - loss : loss;
     }
     return p;
 }
@@ -259,11 +274,11 @@ Pair Threat_terms(const Bitboard& b, const Eval_state& st) {
     const Side_attacks& att = st.attacks[Us];
     Pair p{0, 0};
     const Bitmask pieces = their[Knight] | their[Bishop] | their[Rook] | their[Queen];
-    p += w.pawn_threat * Bit_count(att.pawns & pieces);
-    p += w.minor_threat * Bit_count(att.by_minor & (their[Rook] | their[Queen]));
-    p += w.rook_threat * Bit_count(att.by_rook & their[Queen]);
+    Add<Us>(p, w.pawn_threat, Bit_count(att.pawns & pieces));
+    Add<Us>(p, w.minor_threat, Bit_count(att.by_minor & (their[Rook] | their[Queen])));
+    Add<Us>(p, w.rook_threat, Bit_count(att.by_rook & their[Queen]));
     const Bitmask defended = st.attacks[Them].all | st.attacks[Them].pawns;
-    p += w.hanging * Bit_count(att.all & pieces & ~defended);
+    Add<Us>(p, w.hanging, Bit_count(att.all & pieces & ~defended));
     return p;
 }
 
@@ -299,6 +314,10 @@ int Game_phase(const Bitboard& b) {
 }
 
 int Evaluate_white(const Bitboard& b) {
+    // No pawns and at most a minor piece a side: nobody can mate.
+    if (!(b.white_piece[Pawn] | b.black_piece[Pawn]) && b.white_non_pawn <= 400 &&
+        b.black_non_pawn <= 400)
+        return 0;
     const Eval_weights& w = eval_weights;
     Eval_state st{};
     st.attacks[White].pawns = Pawn_attacks_of<White>(b.white_piece[Pawn]);
@@ -312,8 +331,8 @@ int Evaluate_white(const Bitboard& b) {
     }
     Pair p{0, 0};
     for (int code = Pawn; code <= Queen; ++code) {
-        p += w.material[code] * Bit_count(b.white_piece[code]);
-        p -= w.material[code] * Bit_count(b.black_piece[code]);
+        Add<White>(p, w.material[code], Bit_count(b.white_piece[code]));
+        Add<White>(p, w.material[code], -Bit_count(b.black_piece[code]));
     }
     p += Pawn_terms<White>(b) - Pawn_terms<Black>(b);
     p += Pieces_terms<White>(b, st);
@@ -321,7 +340,12 @@ int Evaluate_white(const Bitboard& b) {
     p += King_terms<White>(b, st) - King_terms<Black>(b, st);
     p += Threat_terms<White>(b, st) - Threat_terms<Black>(b, st);
     const int phase = Game_phase(b);
-    const int eg = p.eg * Ending_scale(b, p.eg) / 64;
+    const int scale = Ending_scale(b, p.eg);
+    if (eval_trace) {
+        eval_trace->phase = phase;
+        eval_trace->scale = scale;
+    }
+    const int eg = p.eg * scale / 64;
     return (p.mg * phase + eg * (24 - phase)) / 24;
 }
 

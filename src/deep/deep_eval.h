@@ -2,9 +2,25 @@
 // ending, mobility, pawn structure, passed pawns, king safety and threats.
 #pragma once
 
+#include <cstdint>
+
 #include "board/bitboard.h"
+#include "deep/eval_weights.h"
 
 namespace deep {
+
+// What one evaluation was made of, for the tuner: how often each pair counted for white less
+// how often for black, the king danger (which is not a pair), the blend and the ending's scale
+// in 64ths.
+struct Eval_trace {
+    std::int16_t counts[Pair_count];
+    Pair danger;
+    int phase;
+    int scale;
+};
+
+// When set, every evaluation fills it (zeroed first by the caller). Null in play.
+extern Eval_trace* eval_trace;
 
 // Centipawns from white's side.
 int Evaluate_white(const Bitboard& b);

@@ -73,9 +73,9 @@ void Root_moves_find(Bitboard& b, const Deep_request& request) {
     }
 }
 
-// Moves from `from` on, by score, best first; equal scores keep their order.
-void Root_sort(int from) {
-    for (int i = from + 1; i < root.count; ++i) {
+// Moves from `from` to `to` - 1 by score, best first; equal scores keep their order.
+void Root_sort(int from, int to) {
+    for (int i = from + 1; i < to; ++i) {
         const Root_move r = root.moves[i];
         int j = i;
         while (j > from && root.moves[j - 1].score < r.score) {
@@ -163,7 +163,7 @@ int Aspiration(Bitboard& b, int depth, int line) {
         for (int i = line; i < root.count; ++i)
             root.moves[i].score = -Score_infinite;
         const int score = Root_search<Us>(b, alpha, beta, depth, line);
-        Root_sort(line);
+        Root_sort(line, root.count);
         if (run.stop) return score;
         if (score <= alpha && alpha > -Score_infinite) {
             beta = (alpha + beta) / 2;
@@ -226,6 +226,8 @@ Deep_outcome Deepen(Bitboard& b, const Deep_request& request) {
         for (int line = 0; line < root.lines && !run.stop; ++line)
             Aspiration<Us>(b, depth, line);
         if (run.stop) break;
+        // A later line's search may find more than an earlier one's did: best first.
+        Root_sort(0, root.lines);
         for (int i = 0; i < root.count; ++i)
             root.moves[i].previous_score = root.moves[i].score;
         // Past the lines shown, the others are ordered by their last known score.
@@ -293,6 +295,12 @@ Deep_outcome Deep_go(Bitboard& b, const Game_record& game, const Deep_request& r
         for (auto& from : side)
             for (std::int32_t& h : from)
                 h /= 2;
+    for (auto* table : {&move_tables.answer_history, &move_tables.follow_history})
+        for (auto& piece : *table)
+            for (auto& square : piece)
+                for (auto& row : square)
+                    for (std::int32_t& h : row)
+                        h /= 2;
     std::memset(move_tables.killers, 0, sizeof move_tables.killers);
 
     key_base = game.count;

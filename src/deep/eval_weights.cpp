@@ -1,5 +1,7 @@
 #include "deep/eval_weights.h"
 
+#include "deep/tuned_weights.h"
+
 #include "board/bitboard.h"
 
 namespace deep {
@@ -132,7 +134,16 @@ Eval_weights Build() {
     return w;
 }
 
-const Eval_weights default_weights = Build();
+// The shapes above, then the pairs as tuned on games.
+Eval_weights Tuned() {
+    Eval_weights w = Build();
+    Pair* pairs = Pairs_of(w);
+    for (int i = 0; i < Pair_count; ++i)
+        pairs[i] = tuned_pairs[i];
+    return w;
+}
+
+const Eval_weights default_weights = Tuned();
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 // change every weight by its index.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace deep {
@@ -58,10 +59,11 @@ struct Eval_weights {
     Pair hanging;          // an enemy piece attacked and not defended
     Pair king_shelter[4];  // own pawns in front of the king on its three files, 0 to 3
     Pair king_open_file;   // a file next to or at the king without own pawn
-    // King danger: units per attacker of the king zone by piece code, and the scale.
+    Pair tempo;            // for the side to move
+    // King danger, which grows with the square of the attack on the king's zone and so is
+    // not one of the pairs: units per attacker by piece code, and the scale.
     std::int32_t king_attack_units[7];
     std::int32_t king_danger_scale;  // centipawns per 16 squared units
-    Pair tempo;
 };
 
 extern Eval_weights eval_weights;
@@ -69,10 +71,15 @@ extern Eval_weights eval_weights;
 // The weights the engine ships with.
 const Eval_weights& Default_weights();
 
-// For the tuner: the weights as one array of integers, in the record's order.
-inline constexpr int Weight_count = static_cast<int>(sizeof(Eval_weights) / sizeof(std::int32_t));
-inline std::int32_t* Weight_array(Eval_weights& w) {
-    return reinterpret_cast<std::int32_t*>(&w);
+// The pairs, every weight the evaluation adds in proportion to a count, stand first in the
+// record, one after another: the tuner reads and changes them by their index.
+inline constexpr int Pair_count =
+    static_cast<int>(offsetof(Eval_weights, king_attack_units) / sizeof(Pair));
+inline Pair* Pairs_of(Eval_weights& w) {
+    return w.material;
+}
+inline int Pair_index(const Eval_weights& w, const Pair& p) {
+    return static_cast<int>(&p - w.material);
 }
 
 }  // namespace deep

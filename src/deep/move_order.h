@@ -13,6 +13,10 @@ struct Move_tables {
     std::int32_t history[2][64][64];  // by side, from and to
     Move killers[Max_search_ply + 2][2];
     Move counter[2][7][64];  // by the side answering, the piece and square of the last move
+    // Quiet moves by what they answer (the last move) and by what they follow up (the mover's
+    // own move before it): by that move's piece and square, then their own.
+    std::int32_t answer_history[7][64][7][64];
+    std::int32_t follow_history[7][64][7][64];
 };
 
 extern Move_tables move_tables;

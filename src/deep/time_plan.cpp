@@ -10,7 +10,7 @@ Time_plan Time_plan_of(const Deep_request& request, bool /*white_to_move*/) {
         std::int64_t left = request.own_clock - request.overhead_ms;
         if (left < 1) left = 1;
         const std::int64_t moves =
-            request.moves_to_go > 0 ? (request.moves_to_go < 40 ? request.moves_to_go : 40) : 30;
+            request.moves_to_go > 0 ? (request.moves_to_go < 40 ? request.moves_to_go : 40) : 22;
         std::int64_t soft = left / moves + request.own_increment * 3 / 4;
         if (soft > left * 2 / 5) soft = left * 2 / 5;
         // A move may take more than its share when the search asks for it, never the clock.
@@ -31,7 +31,7 @@ Time_plan Time_plan_of(const Deep_request& request, bool /*white_to_move*/) {
 }
 
 bool Iteration_would_overrun(std::int64_t elapsed_ms, std::int64_t soft_ms) {
-    return elapsed_ms * 2 > soft_ms;
+    return elapsed_ms * 5 > soft_ms * 3;
 }
 
 }  // namespace deep

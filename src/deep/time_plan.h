@@ -15,8 +15,8 @@ struct Time_plan {
 
 Time_plan Time_plan_of(const Deep_request& request, bool white_to_move);
 
-// Whether the next iteration, which takes some times as long as all before it, would end
-// past the soft budget.
+// Whether the next iteration, which takes about as long again as all before it, would end
+// well past the soft budget: past three fifths of it, it is not started.
 bool Iteration_would_overrun(std::int64_t elapsed_ms, std::int64_t soft_ms);
 
 }  // namespace deep

@@ -46,9 +46,35 @@ constexpr int Order_bad_capture = -(1 << 28);
 
 constexpr int victim_order[7] = {0, 1, 3, 3, 5, 9, 0};
 
+// The entries of the two move-pair histories a quiet move of this ply reads and writes; a
+// spare row where there is no earlier move.
+struct Pair_histories {
+    std::int32_t (*answer)[64];
+    std::int32_t (*follow)[64];
+};
+
+std::int32_t spare_row[7][64];
+
+inline Pair_histories Pair_histories_at(int ply) {
+    Pair_histories h{spare_row, spare_row};
+    if (ply >= 1 && frames[ply - 1].move)
+        h.answer =
+            move_tables.answer_history[frames[ply - 1].moved_piece][To_coord(frames[ply - 1].move)];
+    if (ply >= 2 && frames[ply - 2].move)
+        h.follow =
+            move_tables.follow_history[frames[ply - 2].moved_piece][To_coord(frames[ply - 2].move)];
+    return h;
+}
+
+inline int Quiet_score(const std::int32_t (&history)[64][64], const Pair_histories& pairs, Move m) {
+    return history[From_coord(m)][To_coord(m)] + pairs.answer[Move_name(m)][To_coord(m)] +
+           pairs.follow[Move_name(m)][To_coord(m)];
+}
+
 template <Color Us>
 void Score_moves(const Bitboard& b, Move_list& list, Move table_move, int ply, Move counter) {
     const auto& history = move_tables.history[Us];
+    const Pair_histories pairs = Pair_histories_at(ply);
     const Move* killers = move_tables.killers[ply];
     for (int i = 0; i < list.move_count; ++i) {
         const Move m = list.moves[i];
@@ -69,7 +95,7 @@ void Score_moves(const Bitboard& b, Move_list& list, Move table_move, int ply, M
         } else if (m == counter) {
             score = Order_counter;
         } else {
-            score = history[From_coord(m)][To_coord(m)];
+            score = Quiet_score(history, pairs, m);
         }
         list.scores[i] = score;
     }
@@ -368,7 +394,7 @@ int Search(Bitboard& b, int alpha, int beta, int depth, int ply, bool cut_node) 
                 if (list.scores[i] >= Order_counter)
                     r -= 2;
                 else if (quiet)
-                    r -= list.scores[i] / 6000;
+                    r -= list.scores[i] / 12000;
                 if (r < 0) r = 0;
                 if (r > new_depth - 1) r = new_depth - 1 > 0 ? new_depth - 1 : 0;
             }
@@ -407,9 +433,15 @@ int Search(Bitboard& b, int alpha, int beta, int depth, int ply, bool cut_node) 
         // The move that cut off rises in the history, the quiet ones tried before it fall.
         const int bonus = depth * depth * 16 < 1600 ? depth * depth * 16 : 1600;
         auto& history = move_tables.history[Us];
-        History_update(history[From_coord(best_move)][To_coord(best_move)], bonus);
+        const Pair_histories pairs = Pair_histories_at(ply);
+        const auto reward = [&](Move m, int amount) {
+            History_update(history[From_coord(m)][To_coord(m)], amount);
+            History_update(pairs.answer[Move_name(m)][To_coord(m)], amount);
+            History_update(pairs.follow[Move_name(m)][To_coord(m)], amount);
+        };
+        reward(best_move, bonus);
         for (int k = 0; k < quiet_count; ++k)
-            History_update(history[From_coord(quiets_tried[k])][To_coord(quiets_tried[k])], -bonus);
+            reward(quiets_tried[k], -bonus);
         Move* killers = move_tables.killers[ply];
         if (killers[0] != best_move) {
             killers[1] = killers[0];

@@ -1,0 +1,69 @@
+// The deep evaluation: the same for a position and its colour mirror, and exactly what its
+// trace says it is made of, which the tuner relies on.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "board/non_pawn_material.h"
+#include "deep/deep_eval.h"
+#include "eval/mirror_fen.h"
+#include "support/positions.h"
+
+namespace {
+
+Bitboard Board(const std::string& fen) {
+    Bitboard b = Position_from_fen(fen);
+    Non_pawn_full(b);
+    return b;
+}
+
+TEST(DeepEval, AMirroredPositionScoresTheSameForTheOtherSide) {
+    for (const std::string& fen : Random_fens(11, 200, 90, Perft_fens)) {
+        const Bitboard b = Board(fen);
+        const Bitboard m = Board(Mirror_fen(fen));
+        EXPECT_EQ(deep::Evaluate_white(b), -deep::Evaluate_white(m)) << fen;
+    }
+}
+
+TEST(DeepEval, KnowsWhatMaterialCannotWin) {
+    struct Case {
+        const char* fen;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"8/8/4k3/8/8/3NK3/8/8 w - - 0 1", true},    // a knight alone
+        {"8/8/4k3/8/8/3BK3/8/8 w - - 0 1", true},    // a bishop alone
+        {"8/8/4k3/8/8/3RK3/8/8 w - - 0 1", false},   // a rook mates
+        {"8/8/4k3/8/3P4/4K3/8/8 w - - 0 1", false},  // a pawn may queen
+    };
+    for (const Case& c : cases) {
+        const int score = deep::Evaluate_white(Board(c.fen));
+        if (c.drawn)
+            EXPECT_EQ(score, 0) << c.fen;
+        else
+            EXPECT_GT(score, 50) << c.fen;
+    }
+}
+
+// The tuner rebuilds each evaluation from its trace; any term the trace misses, or counts with
+// the wrong sign, shows here.
+TEST(DeepEval, TheTraceAddsUpToTheEvaluation) {
+    for (const std::string& fen : Random_fens(5, 300, 120, Perft_fens)) {
+        const Bitboard b = Board(fen);
+        deep::Eval_trace trace{};
+        deep::eval_trace = &trace;
+        const int score = deep::Evaluate_white(b);
+        deep::eval_trace = nullptr;
+        double mg = trace.danger.mg, eg = trace.danger.eg;
+        for (int i = 0; i < deep::Pair_count; ++i) {
+            mg += static_cast<double>(deep::Pairs_of(deep::eval_weights)[i].mg) * trace.counts[i];
+            eg += static_cast<double>(deep::Pairs_of(deep::eval_weights)[i].eg) * trace.counts[i];
+        }
+        const double rebuilt =
+            (mg * trace.phase + eg * trace.scale / 64.0 * (24 - trace.phase)) / 24.0;
+        EXPECT_NEAR(rebuilt, score, 1.5) << fen;
+    }
+}
+
+}  // namespace
