@@ -13,7 +13,7 @@
 #include "search/root.h"
 #include "search/root_lines.h"
 #include "search/search_state.h"
-#include "search/strength.h"
+#include "play/strength.h"
 #include "uci/go_command.h"
 #include "uci/options.h"
 #include "uci/uci_command.h"

@@ -6,6 +6,9 @@
 
 #include "board/bitboard.h"
 #include "search/game_history.h"
+#include "search/root_lines.h"
+#include "search/search_state.h"
+#include "search/strength_plan.h"
 
 // What the "go" line asked for; -1 stands for a value not given. Clocks are in seconds.
 struct Go_parameters {
@@ -27,9 +30,11 @@ struct Go_parameters {
     std::string_view search_moves_text;  // the words after "searchmoves", in the go line
     std::int32_t search_move_count = 0;
     Move search_moves[Max_moves] = {};
-    // From the options: the lines to show, and a rating to play at (0: full strength).
+    // From the options: the lines to show, and a rating to play at (0: full strength), which
+    // the play at a chosen strength turns into what it allows the search.
     std::int32_t multi_pv = 1;
     std::int32_t strength_elo = 0;
+    Strength_plan strength = {};
 };
 
 // The two limits the deepening obeys.
@@ -51,7 +56,40 @@ inline constexpr std::int64_t Move_time_overhead_ms = 10;
 
 Search_limits Limits_of(const Go_parameters& go, bool white_to_move);
 
-// Searches depth 1, 2, ... within the limits, writes one line per iteration and the
-// "bestmove" line. Returns the nodes of all iterations together.
+struct Iteration_figures {
+    int depth;
+    std::int64_t nodes;
+    double seconds;
+};
+
+// What the iterations leave behind for the answer.
+struct Deepening_result {
+    std::int64_t total_nodes;
+    bool searched;               // some root move was searched to its end
+    Iteration_figures complete;  // the last iteration that searched every root move
+    Search_limits limits;
+};
+
+// The lines of the last iteration that searched every root move: a limited strength chooses
+// among them, since a stopped iteration has searched only its first few moves.
+extern Root_lines complete_lines;
+
+// Searches depth 1, 2, ... within the limits (and the nodes of go.strength), writing one line
+// per iteration.
+Deepening_result Deepening_iterate(Bitboard& b, const Go_parameters& go, const Game_history& game,
+                                   std::int64_t& node_start);
+
+// Writes "bestmove" with the move the root recorded (or, when nothing was searched, the first
+// legal move) and readies the root for the next search.
+void Deepening_answer(Bitboard& b, bool searched);
+
+// The iteration line of a line played other than the last one shown.
+void Write_played_line(const PV_record& line, int score, int depth, bool white_to_move,
+                       const Iteration_figures& figures);
+
+// A score, kept from white's point of view, seen from the side to move.
+int Own_score(int score, bool white_to_move);
+
+// The iterations and the answer at full strength. Returns the nodes of all iterations together.
 std::int64_t Deepening(Bitboard& b, const Go_parameters& go, const Game_history& game,
                        std::int64_t& node_start);

@@ -6,6 +6,7 @@
 #include "board/move_text.h"
 #include "board/movegen.h"
 #include "deep/deep_search.h"
+#include "play/play_at_strength.h"
 #include "search/hash_table.h"
 #include "uci/decimal.h"
 #include "uci/game_history.h"
@@ -183,5 +184,5 @@ void Go_command(std::string_view line, Bitboard& b, std::string_view moves_text,
     // The top of the range is full strength itself.
     const bool limited = engine_options.limit_strength && engine_options.elo < Elo_max;
     go.strength_elo = limited ? engine_options.elo : 0;
-    Deepening(b, go, Game_history_decode(moves_text), node_start);
+    Play_go(b, go, Game_history_decode(moves_text), node_start);
 }

@@ -5,7 +5,7 @@
 #include "board/zobrist.h"
 #include "io/clock.h"
 #include "io/input.h"
-#include "search/strength.h"
+#include "play/strength.h"
 #include "uci/uci_command.h"
 
 int main() {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "io/output.h"
-#include "search/strength.h"
+#include "play/strength.h"
 
 // Which search a "go" runs: the classic one, or the deep one.
 enum class Search_kind { classic, deep };

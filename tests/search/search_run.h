@@ -8,6 +8,7 @@
 #include "board/bitboard.h"
 #include "board/zobrist.h"
 #include "io/output.h"
+#include "play/play_at_strength.h"
 #include "search/deepening.h"
 #include "search/hash_table.h"
 #include "search/root_lines.h"
@@ -24,7 +25,7 @@ inline std::string Search_run(const std::string& fen, const Go_parameters& go) {
     Hash_key_full(b);
     std::int64_t node_start = 0;
     output_muted = true;
-    Deepening(b, go, Game_history_decode(""), node_start);
+    Play_go(b, go, Game_history_decode(""), node_start);
     output_muted = false;
     std::string move;
     move += static_cast<char>('a' + best_from % 8);

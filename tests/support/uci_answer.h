@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "search/strength.h"
+#include "play/strength.h"
 
 inline std::string Uci_answer_text() {
     return "id name Tovek_1_0_Beta \n"

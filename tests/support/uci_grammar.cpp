@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "search/strength.h"
+#include "play/strength.h"
 
 namespace {
 

@@ -12,7 +12,7 @@ const hashLine = "option name Hash type spin default 32 min 1 max 1024\n";
 
 // The options listed after Hash, with the rating range the engine's source declares.
 function addedOptionLines() {
-    const strength = readFileSync(join(root, "src", "search", "strength.h"), "latin1");
+    const strength = readFileSync(join(root, "src", "play", "strength.h"), "latin1");
     const elo = (name) => strength.match(new RegExp(`${name} = ([0-9]+);`))[1];
     return (
         "option name MultiPV type spin default 1 min 1 max 256\n" +

@@ -1,6 +1,6 @@
 // A limited strength: its choice among the lines, replayed from a fixed random source, and
 // what a rating allows the search.
-#include "search/strength.h"
+#include "play/strength.h"
 
 #include <gtest/gtest.h>
 
@@ -107,7 +107,7 @@ TEST(LimitedStrength, TheRatingLimitsTheNodes) {
         Hash_key_full(b);
         std::int64_t node_start = 0;
         output_muted = true;
-        const std::int64_t nodes = Deepening(b, Limited(elo), Game_history_decode(""), node_start);
+        const std::int64_t nodes = Play_go(b, Limited(elo), Game_history_decode(""), node_start);
         output_muted = false;
         EXPECT_LE(nodes, 8 * Strength_of(elo).nodes + 64) << elo;
         EXPECT_GT(nodes, 0) << elo;

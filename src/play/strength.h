@@ -6,21 +6,12 @@
 
 #include "board/bitboard.h"
 #include "search/root_lines.h"
+#include "search/strength_plan.h"
 
 // The ratings a GUI may ask for; the highest is full strength.
 inline constexpr std::int32_t Elo_min = 600;
 inline constexpr std::int32_t Elo_max = 1900;
 inline constexpr std::int32_t Elo_default = 1500;
-
-// What a rating allows the search: its nodes, how many lines it compares, and how far below the
-// best a line's score may lie and still be chosen now and then.
-struct Strength_plan {
-    std::int64_t nodes;
-    std::int32_t lines;
-    std::int32_t spread;  // centipawns; 0 always takes the best line
-    // Nodes to look again at the chosen move for a mate against it; 0: no such look.
-    std::int64_t check_nodes;
-};
 
 Strength_plan Strength_of(std::int32_t elo);
 

@@ -1,4 +1,4 @@
-#include "search/strength.h"
+#include "play/strength.h"
 
 #include <cmath>
 
