@@ -10,8 +10,8 @@ Time_plan Time_plan_of(const Deep_request& request, bool /*white_to_move*/) {
         std::int64_t left = request.own_clock - request.overhead_ms;
         if (left < 1) left = 1;
         const std::int64_t moves =
-            request.moves_to_go > 0 ? (request.moves_to_go < 40 ? request.moves_to_go : 40) : 22;
-        std::int64_t soft = left / moves + request.own_increment * 3 / 4;
+            request.moves_to_go > 0 ? (request.moves_to_go < 40 ? request.moves_to_go : 40) : 18;
+        std::int64_t soft = left / moves + request.own_increment;
         if (soft > left * 2 / 5) soft = left * 2 / 5;
         // A move may take more than its share when the search asks for it, never the clock.
         std::int64_t hard = soft * 4;

@@ -145,14 +145,20 @@ inline bool Is_irreversible(Move m) {
     return Move_name(m) == Pawn || Captured_name(m) != 0;
 }
 
-// A repeated position since the last irreversible move, in the game or on the path.
+// A draw by repetition: the position came before on the path from the root, which the side that
+// can repeat it can repeat again, or twice before in the game, which makes it the third time.
+// A single earlier time in the game is no draw yet: the other side may well play on.
 inline bool Repeated(int ply) {
     const int index = key_base + ply;
     const std::uint64_t key = key_path[index];
     int back = frames[ply].halfmove;
     if (back > index) back = index;
-    for (int k = 4; k <= back; k += 2)
-        if (key_path[index - k] == key) return true;
+    int times_before_root = 0;
+    for (int k = 4; k <= back; k += 2) {
+        if (key_path[index - k] != key) continue;
+        if (index - k > key_base) return true;
+        if (++times_before_root == 2) return true;
+    }
     return false;
 }
 
@@ -268,7 +274,7 @@ int Quiesce(Bitboard& b, int alpha, int beta, int ply) {
 }
 
 template <Color Us>
-int Search(Bitboard& b, int alpha, int beta, int depth, int ply, bool cut_node) {
+int Search(Bitboard& b, int alpha, int beta, int depth, int ply, bool cut_node, Move excluded) {
     constexpr Color Them = Opponent(Us);
     const bool pv = beta - alpha > 1;
     node_lines[ply].length = 0;
@@ -288,7 +294,9 @@ int Search(Bitboard& b, int alpha, int beta, int depth, int ply, bool cut_node) 
     if (alpha >= beta) return alpha;
 
     const std::uint64_t key = key_path[key_base + ply];
-    const Table_probe probe = Table_read(key, ply);
+    // A search without one move (to see whether that move stands alone) is not the node's own:
+    // the table neither decides it nor keeps it.
+    const Table_probe probe = excluded ? Table_probe{} : Table_read(key, ply);
     if (probe.hit && !pv && probe.depth >= depth && Bound_decides(probe, alpha, beta))
         return probe.score;
 
@@ -307,7 +315,7 @@ int Search(Bitboard& b, int alpha, int beta, int depth, int ply, bool cut_node) 
     frames[ply + 1].null_move = false;
     move_tables.killers[ply + 1][0] = move_tables.killers[ply + 1][1] = 0;
 
-    if (!pv && !in_check) {
+    if (!pv && !in_check && !excluded) {
         // Far above beta: it will stay there.
         if (depth <= 8 && guess - 80 * (depth - improving) >= beta && guess < Mate_found)
             return guess;
@@ -359,7 +367,22 @@ int Search(Bitboard& b, int alpha, int beta, int depth, int ply, bool cut_node) 
     for (int i = 0; i < list.move_count; ++i) {
         Pick(list, i);
         const Move m = list.moves[i];
+        if (m == excluded) continue;
         const bool quiet = Is_quiet(m) && !Promotion_piece(m);
+        // The table's move, when every other move falls well short of its score, stands alone:
+        // it is searched a ply deeper. When even the others reach beta, the node is cut.
+        int singular = 0;
+        if (m == probe.move && depth >= 8 && ply > 0 && !excluded && probe.depth >= depth - 3 &&
+            (probe.bound & bound_lower) && probe.score > -Mate_found && probe.score < Mate_found) {
+            const int singular_beta = probe.score - 2 * depth;
+            const int value =
+                Search<Us>(b, singular_beta - 1, singular_beta, (depth - 1) / 2, ply, cut_node, m);
+            if (run.stop) return 0;
+            if (value < singular_beta)
+                singular = 1;
+            else if (singular_beta >= beta)
+                return singular_beta;
+        }
         // Moves that cannot matter, once a move keeps the node out of a mate.
         if (ply > 0 && best > -Mate_found && has_material && !in_check &&
             !Gives_direct_check<Us>(b, m)) {
@@ -377,7 +400,7 @@ int Search(Bitboard& b, int alpha, int beta, int depth, int ply, bool cut_node) 
         ++legal;
         Table_prefetch(key_path[key_base + ply + 1]);
         const bool gives_check = King_attacked<Them>(b) != 0;
-        const int extension = gives_check ? 1 : 0;
+        const int extension = gives_check || singular ? 1 : 0;
         const int new_depth = depth - 1 + extension;
 
         int score;
@@ -427,7 +450,8 @@ int Search(Bitboard& b, int alpha, int beta, int depth, int ply, bool cut_node) 
         if (quiet && quiet_count < 64) quiets_tried[quiet_count++] = m;
     }
 
-    if (legal == 0) return in_check ? Mated_in(ply) : Draw;
+    // Without the excluded move nothing is left: that move stands alone.
+    if (legal == 0) return excluded ? alpha : in_check ? Mated_in(ply) : Draw;
 
     if (best >= beta && Is_quiet(best_move) && !Promotion_piece(best_move)) {
         // The move that cut off rises in the history, the quiet ones tried before it fall.
@@ -454,12 +478,12 @@ int Search(Bitboard& b, int alpha, int beta, int depth, int ply, bool cut_node) 
     const Table_bound bound = best >= beta      ? bound_lower
                               : best > alpha_in ? bound_exact
                                                 : bound_upper;
-    Table_write(key, best_move, best, in_check ? 0 : eval, depth, bound, ply);
+    if (!excluded) Table_write(key, best_move, best, in_check ? 0 : eval, depth, bound, ply);
     return best;
 }
 
-template int Search<White>(Bitboard&, int, int, int, int, bool);
-template int Search<Black>(Bitboard&, int, int, int, int, bool);
+template int Search<White>(Bitboard&, int, int, int, int, bool, Move);
+template int Search<Black>(Bitboard&, int, int, int, int, bool, Move);
 template int Quiesce<White>(Bitboard&, int, int, int);
 template int Quiesce<Black>(Bitboard&, int, int, int);
 

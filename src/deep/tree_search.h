@@ -25,14 +25,15 @@ struct Node_frame {
 
 extern Node_frame frames[Max_search_ply + 4];
 
+// excluded: a move the node passes over, to learn whether it stands alone.
 template <Color Us>
-int Search(Bitboard& b, int alpha, int beta, int depth, int ply, bool cut_node);
+int Search(Bitboard& b, int alpha, int beta, int depth, int ply, bool cut_node, Move excluded = 0);
 
 template <Color Us>
 int Quiesce(Bitboard& b, int alpha, int beta, int ply);
 
-extern template int Search<White>(Bitboard&, int, int, int, int, bool);
-extern template int Search<Black>(Bitboard&, int, int, int, int, bool);
+extern template int Search<White>(Bitboard&, int, int, int, int, bool, Move);
+extern template int Search<Black>(Bitboard&, int, int, int, int, bool, Move);
 extern template int Quiesce<White>(Bitboard&, int, int, int);
 extern template int Quiesce<Black>(Bitboard&, int, int, int);
 

@@ -101,27 +101,33 @@ TEST(DeepSearch, SeesTheFiftyMoveRule) {
     EXPECT_LT(Search(fen, Depth(6)).score, -300) << "without the count it is lost";
 }
 
-TEST(DeepSearch, ARepeatedPositionOfTheGameScoresAsADraw) {
+// Black, a rook down, answers Kh8-g8 into a position the game had: the third time is a draw, the
+// second is not.
+TEST(DeepSearch, TheThirdTimeAPositionComesIsADraw) {
     Zobrist_init();
-    // White is a rook up; the position after Kb1 Kg8 Ka1 Kh8 Kb1 came before in the game.
     const std::string fen = "7k/8/8/8/8/8/8/KR6 b - - 0 1";
     Bitboard b = Position_from_fen(fen);
-    Hash_key_full(b);
-    deep::Game_record game{};
-    // Kh8-g8 leads to the position the game had after its earlier Kg8.
     Bitboard after = Position_from_fen("6k1/8/8/8/8/8/8/KR6 w - - 0 1");
     Hash_key_full(after);
-    game.keys[game.count++] = deep::Position_key<White>(after);
-    game.keys[game.count++] = 1;
-    game.keys[game.count++] = 2;
-    game.halfmove_clock = 3;
+    const std::uint64_t again = deep::Position_key<White>(after);
     deep::Deep_request request = Depth(1);
     request.search_move_count = 1;
     for (Move m : Legal_moves(b))
         if (Move_text(m) == "h8g8") request.search_moves[0] = m;
-    const deep::Deep_outcome out = Search(fen, request, game);
-    EXPECT_EQ(Move_text(out.best), "h8g8");
-    EXPECT_EQ(out.score, deep::Draw);
+    // The game: that position, then three other ones, then that position again, then three.
+    deep::Game_record twice{};
+    for (const std::uint64_t key : {again, std::uint64_t{1}, std::uint64_t{2}, std::uint64_t{3},
+                                    again, std::uint64_t{4}, std::uint64_t{5}})
+        twice.keys[twice.count++] = key;
+    twice.halfmove_clock = 7;
+    deep::Game_record once{};
+    for (int k = 3; k < 7; ++k)
+        once.keys[once.count++] = twice.keys[k];
+    once.halfmove_clock = 4;
+    const deep::Deep_outcome third = Search(fen, request, twice);
+    EXPECT_EQ(Move_text(third.best), "h8g8");
+    EXPECT_EQ(third.score, deep::Draw);
+    EXPECT_LT(Search(fen, request, once).score, -300) << "the second time plays on";
 }
 
 TEST(DeepSearch, MultiPvGivesDistinctLinesBestFirst) {
