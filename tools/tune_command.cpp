@@ -236,8 +236,8 @@ int Tune_command(const Tool_arguments& arguments) {
     }
     Weights_real w{std::vector<double>(deep::Pair_count), std::vector<double>(deep::Pair_count)};
     for (int i = 0; i < deep::Pair_count; ++i) {
-        w.mg[i] = deep::Pairs_of(deep::eval_weights)[i].mg;
-        w.eg[i] = deep::Pairs_of(deep::eval_weights)[i].eg;
+        w.mg[i] = deep::Pair_at(deep::eval_weights, i).mg;
+        w.eg[i] = deep::Pair_at(deep::eval_weights, i).eg;
     }
     // Every tenth position is held out: the weights kept are those that foretell the held-out
     // results best, so that rare terms do not learn the training games by heart.

@@ -137,9 +137,8 @@ Eval_weights Build() {
 // The shapes above, then the pairs as tuned on games.
 Eval_weights Tuned() {
     Eval_weights w = Build();
-    Pair* pairs = Pairs_of(w);
     for (int i = 0; i < Pair_count; ++i)
-        pairs[i] = tuned_pairs[i];
+        Pair_set(w, i, tuned_pairs[i]);
     return w;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace deep {
 
@@ -72,14 +73,24 @@ extern Eval_weights eval_weights;
 const Eval_weights& Default_weights();
 
 // The pairs, every weight the evaluation adds in proportion to a count, stand first in the
-// record, one after another: the tuner reads and changes them by their index.
+// record, one after another: the tuner reads and changes them by their index. They are read
+// and written as the record's bytes, which is what the language allows across its arrays.
 inline constexpr int Pair_count =
     static_cast<int>(offsetof(Eval_weights, king_attack_units) / sizeof(Pair));
-inline Pair* Pairs_of(Eval_weights& w) {
-    return w.material;
+
+inline Pair Pair_at(const Eval_weights& w, int index) {
+    Pair p;
+    std::memcpy(&p, reinterpret_cast<const char*>(&w) + index * sizeof(Pair), sizeof p);
+    return p;
 }
+inline void Pair_set(Eval_weights& w, int index, Pair p) {
+    std::memcpy(reinterpret_cast<char*>(&w) + index * sizeof(Pair), &p, sizeof p);
+}
+// The index of one of the record's own pairs.
 inline int Pair_index(const Eval_weights& w, const Pair& p) {
-    return static_cast<int>(&p - w.material);
+    return static_cast<int>(
+        (reinterpret_cast<const char*>(&p) - reinterpret_cast<const char*>(&w)) /
+        static_cast<std::ptrdiff_t>(sizeof(Pair)));
 }
 
 }  // namespace deep

@@ -57,8 +57,8 @@ TEST(DeepEval, TheTraceAddsUpToTheEvaluation) {
         deep::eval_trace = nullptr;
         double mg = trace.danger.mg, eg = trace.danger.eg;
         for (int i = 0; i < deep::Pair_count; ++i) {
-            mg += static_cast<double>(deep::Pairs_of(deep::eval_weights)[i].mg) * trace.counts[i];
-            eg += static_cast<double>(deep::Pairs_of(deep::eval_weights)[i].eg) * trace.counts[i];
+            mg += static_cast<double>(deep::Pair_at(deep::eval_weights, i).mg) * trace.counts[i];
+            eg += static_cast<double>(deep::Pair_at(deep::eval_weights, i).eg) * trace.counts[i];
         }
         const double rebuilt =
             (mg * trace.phase + eg * trace.scale / 64.0 * (24 - trace.phase)) / 24.0;

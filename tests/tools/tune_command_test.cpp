@@ -63,8 +63,8 @@ TEST(TuneCommand, WritesTheWeightsAsTheyAreInZeroEpochsAndBetterOnesAfterSome) {
     const std::vector<deep::Pair> pairs = Pairs_written(kept);
     ASSERT_EQ(pairs.size(), static_cast<std::size_t>(deep::Pair_count));
     for (int i = 0; i < deep::Pair_count; ++i) {
-        EXPECT_EQ(pairs[i].mg, deep::Pairs_of(deep::eval_weights)[i].mg) << i;
-        EXPECT_EQ(pairs[i].eg, deep::Pairs_of(deep::eval_weights)[i].eg) << i;
+        EXPECT_EQ(pairs[i].mg, deep::Pair_at(deep::eval_weights, i).mg) << i;
+        EXPECT_EQ(pairs[i].eg, deep::Pair_at(deep::eval_weights, i).eg) << i;
     }
     const std::string tuned = Run_tune({"tune", positions, "50"}, status);
     EXPECT_EQ(status, 0);
