@@ -195,6 +195,14 @@ const Field Fields[] = {
 
 #undef TOVEK_FIELD
 
+// The square tables keep the shapes they were given: each of their 384 entries is met too
+// seldom in a few thousand games, and learns those games' accidents rather than chess.
+bool Fixed(int index) {
+    const int first = static_cast<int>(offsetof(deep::Eval_weights, square) / sizeof(deep::Pair));
+    const int count = static_cast<int>(sizeof(deep::Eval_weights::square) / sizeof(deep::Pair));
+    return index >= first && index < first + count;
+}
+
 void Write_source(std::FILE* out, const Weights_real& w, int positions, int epochs, double error) {
     std::fprintf(
         out,
@@ -281,6 +289,7 @@ int Tune_command(const Tool_arguments& arguments) {
             x -= rate * m_hat / (std::sqrt(v_hat) + 1e-9);
         };
         for (int i = 0; i < n; ++i) {
+            if (Fixed(i)) continue;
             step(g_mg[i] * scale, m_mg[i], v_mg[i], w.mg[i]);
             step(g_eg[i] * scale, m_eg[i], v_eg[i], w.eg[i]);
         }
