@@ -12,6 +12,7 @@
 #include "support/child_process.h"
 #include "support/engine_output.h"
 #include "support/positions.h"
+#include "support/running_engine.h"
 
 namespace {
 
@@ -127,11 +128,8 @@ TEST(DeepProtocol, MultiPvSearchmovesAndMate) {
     EXPECT_EQ(Value_after(mate.substr(mate.rfind("bestmove")), "bestmove"), "f6a6");
 }
 
-class Running_deep_search : public ::testing::Test {
+class Running_deep_search : public ::testing::Test, protected Running_engine {
 protected:
-    Engine_process engine;
-    std::string output;
-
     void Start(const std::string& position, const std::string& go) {
         ASSERT_TRUE(engine.Started());
         engine.Write(Deep + position + "\n" + go + "\n");
@@ -139,21 +137,6 @@ protected:
     void TearDown() override {
         EXPECT_EQ(Faults(output), "");
         EXPECT_EQ(engine.Line_end_faults(), 0);
-    }
-    bool Read_until(const std::string& prefix, int timeout_ms) {
-        std::string line;
-        while (engine.Read_line(line, timeout_ms)) {
-            output += line + "\n";
-            if (line.rfind(prefix, 0) == 0) return true;
-        }
-        return false;
-    }
-    long long Ms_until(const std::string& prefix, int timeout_ms) {
-        const auto sent = std::chrono::steady_clock::now();
-        if (!Read_until(prefix, timeout_ms)) return -1;
-        return std::chrono::duration_cast<std::chrono::milliseconds>(
-                   std::chrono::steady_clock::now() - sent)
-            .count();
     }
 };
 

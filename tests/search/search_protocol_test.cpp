@@ -9,6 +9,7 @@
 #include "support/child_process.h"
 #include "support/engine_output.h"
 #include "support/positions.h"
+#include "support/running_engine.h"
 #include "support/uci_answer.h"
 #include "support/uci_grammar.h"
 
@@ -132,11 +133,8 @@ TEST(SearchProtocol, PromotionInLineAndBestMove) {
 }
 
 // An engine in a long search, as a GUI drives it.
-class Running_search : public ::testing::Test {
+class Running_search : public ::testing::Test, protected Running_engine {
 protected:
-    Engine_process engine;
-    std::string output;
-
     void Start(const std::string& go,
                const std::string& position = "position startpos moves e2e4 e7e5") {
         ASSERT_TRUE(engine.Started());
@@ -146,23 +144,6 @@ protected:
     void TearDown() override {
         EXPECT_EQ(Describe(Grammar_faults(output)), "");
         EXPECT_EQ(engine.Line_end_faults(), 0);
-    }
-    // Reads until a line that begins with prefix; false after the timeout.
-    bool Read_until(const std::string& prefix, int timeout_ms) {
-        std::string line;
-        while (engine.Read_line(line, timeout_ms)) {
-            output += line + "\n";
-            if (line.rfind(prefix, 0) == 0) return true;
-        }
-        return false;
-    }
-    // Milliseconds until a line that begins with prefix; -1 when none came within the timeout.
-    long long Ms_until(const std::string& prefix, int timeout_ms) {
-        const auto sent = std::chrono::steady_clock::now();
-        if (!Read_until(prefix, timeout_ms)) return -1;
-        return std::chrono::duration_cast<std::chrono::milliseconds>(
-                   std::chrono::steady_clock::now() - sent)
-            .count();
     }
     void Expect_legal_bestmove(const std::string& fen) {
         Bitboard b = Position_from_fen(fen);
