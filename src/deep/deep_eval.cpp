@@ -220,6 +220,8 @@ Pair Pawn_terms(const Bitboard& b) {
             (f > 0 ? Bitmask{1} << (s - 1) : 0) | (f < 7 ? Bitmask{1} << (s + 1) : 0);
         const bool connected = (own_attacks & (Bitmask{1} << s)) || (beside & own);
         if (connected) Add<Us>(p, w.connected_pawn[r]);
+        // A pawn on its last rank (a position set up so) has no square in front of it.
+        if (r == 7) continue;
         // Backward: no pawn beside or behind on the next files, and its stop guarded by a pawn.
         const int stop = Us == White ? s + 8 : s - 8;
         if (!isolated && !connected && !(fw.behind_adjacent[s] & own) &&
