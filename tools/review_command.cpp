@@ -189,9 +189,7 @@ std::vector<Reviewed_position> Review_positions(const Pgn_line& line,
         }
         if (ply == line.moves.size()) break;
         const Move move = line.moves[ply];
-        Hash_key_full(b);
-        const bool irreversible = Move_name(move) == Pawn || Captured_name(move) != 0;
-        deep::Game_record_push(record, deep::Position_key(b, white ? White : Black), irreversible);
+        deep::Game_record_push(record, deep::Game_key(b), deep::Is_irreversible(move));
         Output_text text{};
         Append_move(text, move);
         if (!moves_text.empty()) moves_text += ' ';

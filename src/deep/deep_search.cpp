@@ -33,7 +33,6 @@ struct Root_state {
     Root_move moves[Max_moves];
     int count;
     int lines;  // how many lines each iteration finds
-    int depth;  // of the iteration in progress
     bool silent;
 };
 
@@ -103,12 +102,7 @@ int Root_search(Bitboard& b, int alpha, int beta, int depth, int line) {
         Move_undo undo;
         Make_move<Us>(b, single.list, 0, undo);
         Hash_key_update<Us>(single.list, 0, b);
-        frames[0].move = r.move;
-        frames[0].moved_piece = Move_name(r.move);
-        frames[0].null_move = false;
-        frames[1].halfmove =
-            (Move_name(r.move) == Pawn || Captured_name(r.move)) ? 0 : frames[0].halfmove + 1;
-        key_path[key_base + 1] = Position_key<Them>(b);
+        Enter_child<Us>(b, 0, r.move);
         const bool gives_check = King_attacked<Them>(b) != 0;
         const int new_depth = depth - 1 + (gives_check ? 1 : 0);
         int score;
@@ -221,7 +215,6 @@ Deep_outcome Deepen(Bitboard& b, const Deep_request& request) {
     if (mate_alone && depth_limit > 4 * request.mate + 6) depth_limit = 4 * request.mate + 6;
 
     for (int depth = 1; depth <= depth_limit; ++depth) {
-        root.depth = depth;
         run.seldepth = 0;
         for (int line = 0; line < root.lines && !run.stop; ++line)
             Aspiration<Us>(b, depth, line);
@@ -278,7 +271,7 @@ Deep_outcome Deep_go(Bitboard& b, const Game_record& game, const Deep_request& r
     run = Search_run{};
     run.start_ms = request.line_read_ms;
     run.node_limit = request.nodes;
-    const Time_plan plan = Time_plan_of(request, white);
+    const Time_plan plan = Time_plan_of(request);
     run.soft_ms = plan.soft_ms;
     run.hard_ms = plan.hard_ms;
     // Only a search that nothing else ends stops at the end of input: nobody is left to send

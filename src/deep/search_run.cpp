@@ -23,41 +23,28 @@ constexpr std::int32_t Input_interval = 4;
 
 char input_line[Line_capacity];
 
-void Ask_stop() {
-    run.stop = true;
-}
-
-// Obeys one line read during a search.
-void Obey(const char* line) {
+// Obeys a line read during a search: "quit", "stop" and "isready" at once, "ponderhit" has
+// nothing to change; any other line is the GUI's next command and waits for the command loop.
+// A search that nothing but "stop" would end ends with it: the GUI has gone on.
+void Take(const char* line) {
     if (std::strcmp(line, "quit") == 0) {
         Table_release();
         std::exit(1);
     }
-    if (std::strcmp(line, "stop") == 0)
-        Ask_stop();
-    else if (std::strcmp(line, "isready") == 0)
+    if (std::strcmp(line, "stop") == 0) {
+        run.stop = true;
+    } else if (std::strcmp(line, "isready") == 0) {
         Write_output(Readyok_text);
-    // Anything else waits for no one during a search and is dropped.
-}
-
-// Lines a GUI sends while the engine thinks; every other one is its next command.
-bool Said_during_search(const char* line) {
-    return std::strcmp(line, "quit") == 0 || std::strcmp(line, "stop") == 0 ||
-           std::strcmp(line, "isready") == 0 || std::strcmp(line, "ponderhit") == 0;
-}
-
-// A line that is not for the search waits for the command loop. A search that nothing but
-// "stop" would end ends with it: the GUI has gone on to its next command.
-void Take(const char* line) {
-    if (Said_during_search(line)) return Obey(line);
-    Keep_for_later(line);
-    if (run.end_of_input_stops) Ask_stop();
+    } else if (std::strcmp(line, "ponderhit") != 0) {
+        Keep_for_later(line);
+        if (run.end_of_input_stops) run.stop = true;
+    }
 }
 
 void Poll_input() {
     while (Input_available() && Read_input_line(input_line))
         Take(input_line);
-    if (run.end_of_input_stops && Input_ended()) Ask_stop();
+    if (run.end_of_input_stops && Input_ended()) run.stop = true;
 }
 
 }  // namespace
@@ -72,11 +59,11 @@ void Wait_for_stop() {
 void Look_at_limits() {
     std::int32_t next = Look_interval;
     if (run.node_limit >= 0) {
-        if (run.nodes >= run.node_limit) Ask_stop();
+        if (run.nodes >= run.node_limit) run.stop = true;
         const std::int64_t left = run.node_limit - run.nodes;
         if (left < next) next = left < 1 ? 1 : static_cast<std::int32_t>(left);
     }
-    if (run.hard_ms >= 0 && Clock_ms() - run.start_ms >= run.hard_ms) Ask_stop();
+    if (run.hard_ms >= 0 && Clock_ms() - run.start_ms >= run.hard_ms) run.stop = true;
     if (--run.input_looks <= 0) {
         run.input_looks = Input_interval;
         Poll_input();

@@ -2,7 +2,7 @@
 
 namespace deep {
 
-Time_plan Time_plan_of(const Deep_request& request, bool /*white_to_move*/) {
+Time_plan Time_plan_of(const Deep_request& request) {
     Time_plan plan{-1, -1};
     if (request.infinite) return plan;
     if (request.own_clock >= 0) {

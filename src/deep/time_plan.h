@@ -13,7 +13,8 @@ struct Time_plan {
     std::int64_t hard_ms;  // -1: none
 };
 
-Time_plan Time_plan_of(const Deep_request& request, bool white_to_move);
+// The request's clock is the side to move's.
+Time_plan Time_plan_of(const Deep_request& request);
 
 // Whether the next iteration, which takes about as long again as all before it, would end
 // well past the soft budget: past three fifths of it, it is not started.

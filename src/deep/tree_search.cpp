@@ -10,6 +10,7 @@
 #include "deep/deep_eval.h"
 #include "deep/deep_table.h"
 #include "deep/exchange.h"
+#include "deep/game_record.h"
 #include "deep/move_order.h"
 #include "deep/position_key.h"
 #include "deep/score.h"
@@ -141,10 +142,6 @@ inline bool Gives_direct_check(const Bitboard& b, Move m) {
     }
 }
 
-inline bool Is_irreversible(Move m) {
-    return Move_name(m) == Pawn || Captured_name(m) != 0;
-}
-
 // A draw by repetition: the position came before on the path from the root, which the side that
 // can repeat it can repeat again, or twice before in the game, which makes it the third time.
 // A single earlier time in the game is no draw yet: the other side may well play on.
@@ -160,21 +157,6 @@ inline bool Repeated(int ply) {
         if (++times_before_root == 2) return true;
     }
     return false;
-}
-
-template <Color Us>
-inline int Static_eval(const Bitboard& b) {
-    return Evaluate<Us>(b);
-}
-
-template <Color Us>
-inline void Enter_child(const Bitboard& b, int ply, Move m) {
-    constexpr Color Them = Opponent(Us);
-    frames[ply].move = m;
-    frames[ply].moved_piece = Move_name(m);
-    frames[ply].null_move = false;
-    frames[ply + 1].halfmove = Is_irreversible(m) ? 0 : frames[ply].halfmove + 1;
-    key_path[key_base + ply + 1] = Position_key<Them>(b);
 }
 
 // Whether a stored score settles the node's window.
@@ -212,7 +194,7 @@ int Quiesce(Bitboard& b, int alpha, int beta, int ply) {
     if (run.stop) return 0;
     if (ply > run.seldepth) run.seldepth = ply;
     const bool in_check = King_attacked<Us>(b) != 0;
-    if (ply >= Max_search_ply - 2) return in_check ? 0 : Static_eval<Us>(b);
+    if (ply >= Max_search_ply - 2) return in_check ? 0 : Evaluate<Us>(b);
 
     const std::uint64_t key = key_path[key_base + ply];
     const Table_probe probe = Table_read(key, ply);
@@ -222,7 +204,7 @@ int Quiesce(Bitboard& b, int alpha, int beta, int ply) {
     int best = -Score_infinite;
     int stand = 0;
     if (!in_check) {
-        stand = probe.hit ? probe.eval : Static_eval<Us>(b);
+        stand = probe.hit ? probe.eval : Evaluate<Us>(b);
         if (stand >= beta) return stand;
         if (stand > alpha) alpha = stand;
         best = stand;
@@ -287,7 +269,7 @@ int Search(Bitboard& b, int alpha, int beta, int depth, int ply, bool cut_node, 
     if (run.stop) return 0;
     if (ply > run.seldepth) run.seldepth = ply;
 
-    if (ply >= Max_search_ply - 4) return in_check ? 0 : Static_eval<Us>(b);
+    if (ply >= Max_search_ply - 4) return in_check ? 0 : Evaluate<Us>(b);
     // Mates no shorter than one already found.
     if (Mated_in(ply) > alpha) alpha = Mated_in(ply);
     if (Mate_in(ply + 1) < beta) beta = Mate_in(ply + 1);
@@ -304,7 +286,7 @@ int Search(Bitboard& b, int alpha, int beta, int depth, int ply, bool cut_node, 
     if (in_check)
         eval = frames[ply].static_eval = -Score_infinite;
     else
-        eval = frames[ply].static_eval = probe.hit ? probe.eval : Static_eval<Us>(b);
+        eval = frames[ply].static_eval = probe.hit ? probe.eval : Evaluate<Us>(b);
     const bool improving = !in_check && ply >= 2 && eval > frames[ply - 2].static_eval;
     // The table's score is a better guess than the static one when its bound allows.
     int guess = eval;

@@ -4,6 +4,9 @@
 
 #include "board/bitboard.h"
 #include "deep/deep_search.h"
+#include "deep/game_record.h"
+#include "deep/position_key.h"
+#include "deep/search_run.h"
 
 namespace deep {
 
@@ -24,6 +27,17 @@ struct Node_frame {
 };
 
 extern Node_frame frames[Max_search_ply + 4];
+
+// After Us made the move m at ply: the move noted on its frame, and the position it leads to on
+// the path, with its count of reversible moves.
+template <Color Us>
+inline void Enter_child(const Bitboard& b, int ply, Move m) {
+    frames[ply].move = m;
+    frames[ply].moved_piece = Move_name(m);
+    frames[ply].null_move = false;
+    frames[ply + 1].halfmove = Is_irreversible(m) ? 0 : frames[ply].halfmove + 1;
+    key_path[key_base + ply + 1] = Position_key<Opponent(Us)>(b);
+}
 
 // excluded: a move the node passes over, to learn whether it stands alone.
 template <Color Us>

@@ -4,8 +4,6 @@
 
 #include "board/make_move.h"
 #include "board/movegen.h"
-#include "board/zobrist.h"
-#include "deep/position_key.h"
 #include "io/output.h"
 #include "uci/fen_parse.h"
 
@@ -106,19 +104,9 @@ void Position_command(std::string_view line, Bitboard& b, deep::Game_record* rec
         }
         std::size_t length = 4;
         if (at + 4 < list.size() && list[at + 4] != ' ') length = 5;  // the promotion letter
-        std::uint64_t key = 0;
-        if (record) {
-            // The record's key only: the key field itself is the search's to set.
-            const std::uint64_t kept = b.hash_key;
-            Hash_key_full(b);
-            key = deep::Position_key(b, b.colour_move == 1 ? White : Black);
-            b.hash_key = kept;
-        }
+        const std::uint64_t key = record ? deep::Game_key(b) : 0;
         const Move made = Text_move_play(b, list.substr(at, length));
-        if (record && made) {
-            const bool irreversible = Move_name(made) == Pawn || Captured_name(made) != 0;
-            deep::Game_record_push(*record, key, irreversible);
-        }
+        if (record && made) deep::Game_record_push(*record, key, deep::Is_irreversible(made));
         at += length;
         while (at < list.size() && list[at] == ' ')
             ++at;

@@ -350,7 +350,7 @@ struct San_case {
 
 const char* const Start = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 const char* const Knights = "rnbqkbnr/ppp1pppp/8/3p4/3P4/5N2/PPP1PPPP/RNBQKB1R w KQkq - 0 3";
-const char* const Rooks = "4k3/8/8/R7/8/8/8/R3K3 w - - 0 1";
+const char* const Rooks = "4k3/8/8/7R/8/8/8/4K2R w - - 0 1";
 const char* const Queens = "2k5/8/8/8/4Q2Q/8/8/K6Q w - - 0 1";
 const char* const Castles = "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1";
 const char* const Promotions = "3r4/4P3/8/8/8/8/k7/4K3 w - - 0 1";
@@ -363,9 +363,9 @@ TEST(SanMove, ReadsAndWritesEachKindOfMove) {
         {Knights, "Nbd2", "b1d2", "Nbd2"},
         {Knights, "Nfd2", "f3d2", "Nfd2"},
         {Knights, "Bd2", "c1d2", "Bd2"},
-        {Rooks, "R1a3", "a1a3", "R1a3"},
-        {Rooks, "R5a3", "a5a3", "R5a3"},
-        {Rooks, "Rb1", "a1b1", "Rb1"},
+        {Rooks, "R1h3", "h1h3", "R1h3"},
+        {Rooks, "R5h3", "h5h3", "R5h3"},
+        {Rooks, "Rg1", "h1g1", "Rg1"},
         {Queens, "Qh4e1", "h4e1", "Qh4e1"},
         {Queens, "Qee1", "e4e1", "Qee1"},
         {Queens, "Q1e1", "h1e1", "Q1e1"},
@@ -407,7 +407,7 @@ TEST(SanMove, RefusesWhatNamesNoSingleLegalMove) {
         {Start, "e9"},
         {Start, "O-O"},
         {Knights, "Nd2"},
-        {Rooks, "Ra3"},
+        {Rooks, "Rh3"},
         {Queens, "Qhe1"},
         {Promotions, "e8"},
         {Promotions, "e8=K"},
