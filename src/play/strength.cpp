@@ -32,22 +32,36 @@ struct Strength_point {
 };
 
 constexpr Strength_point Scale[] = {
-    {Elo_min, 7.55, 120, 8, 0},   {1000, 8.57, 58, 6, 0},      {1350, 8.6, 50, 4, 131072},
-    {1500, 10.3, 14, 4, 131072},  {1650, 13.0, 10, 4, 131072}, {1800, 16.0, 10, 2, 131072},
-    {Elo_max, 20, 10, 2, 131072},
+    {Elo_min, 7.55, 120, 8, 0},
+    {1000, 8.57, 58, 6, 0},
+    {1350, 8.6, 50, 4, 131072},
+    {1500, 10.3, 14, 4, 131072},
+    {1650, 13.0, 10, 4, 131072},
+    {1800, 16.0, 10, 2, 131072},
+    {Elo_classic_full, 20, 10, 2, 131072},
 };
 constexpr int Points = sizeof Scale / sizeof Scale[0];
 
-}  // namespace
+// The deep search's points, measured as the classic levels were, against Debian's stockfish at
+// the same UCI_Elo in games of 10 s + 0.1 s: only its nodes limit it. Its top point only gives
+// the ratings below it something to approach: at that time control the deep search spends some
+// hundreds of thousands of nodes a move.
+constexpr Strength_point Deep_scale[] = {
+    {Elo_classic_full, 14.5, 0, 1, 0},
+    {2000, 15.9, 0, 1, 0},
+    {2100, 17.3, 0, 1, 0},
+    {Elo_max, 19, 0, 1, 0},
+};
+constexpr int Deep_points = sizeof Deep_scale / sizeof Deep_scale[0];
 
-Strength_plan Strength_of(std::int32_t elo) {
-    if (elo < Elo_min) elo = Elo_min;
-    if (elo > Elo_max) elo = Elo_max;
+// The plan between the two points of a scale about a rating within it.
+template <int Count>
+Strength_plan Plan_along(const Strength_point (&scale)[Count], std::int32_t elo) {
     int k = 0;
-    while (k + 2 < Points && Scale[k + 1].elo <= elo)
+    while (k + 2 < Count && scale[k + 1].elo <= elo)
         ++k;
-    const Strength_point& low = Scale[k];
-    const Strength_point& high = Scale[k + 1];
+    const Strength_point& low = scale[k];
+    const Strength_point& high = scale[k + 1];
     const double t = static_cast<double>(elo - low.elo) / (high.elo - low.elo);
     const auto along = [&](double Strength_point::*field) {
         return low.*field + t * (high.*field - low.*field);
@@ -56,6 +70,20 @@ Strength_plan Strength_of(std::int32_t elo) {
             static_cast<std::int32_t>(std::lround(along(&Strength_point::lines))),
             static_cast<std::int32_t>(std::lround(along(&Strength_point::spread))),
             static_cast<std::int64_t>(std::llround(along(&Strength_point::check_nodes)))};
+}
+
+}  // namespace
+
+Strength_plan Strength_of(std::int32_t elo) {
+    if (elo < Elo_min) elo = Elo_min;
+    if (elo > Elo_classic_full) elo = Elo_classic_full;
+    return Plan_along(Scale, elo);
+}
+
+std::int64_t Deep_nodes_of(std::int32_t elo) {
+    if (elo >= Elo_max) return 0;
+    if (elo < Elo_classic_full) elo = Elo_classic_full;
+    return Plan_along(Deep_scale, elo).nodes;
 }
 
 int Strength_choose(const Root_lines& lines, int count, bool white_to_move, std::int32_t spread,

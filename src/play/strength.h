@@ -8,12 +8,20 @@
 #include "search/root_lines.h"
 #include "search/strength_plan.h"
 
-// The ratings a GUI may ask for; the highest is full strength.
+// The ratings a GUI may ask for. Up to the classic search's full strength the classic search
+// plays them; above it the deep search, within fewer nodes than it would spend; the highest is
+// the deep search's full strength.
 inline constexpr std::int32_t Elo_min = 600;
-inline constexpr std::int32_t Elo_max = 1900;
+inline constexpr std::int32_t Elo_classic_full = 1900;
+inline constexpr std::int32_t Elo_max = 2150;
 inline constexpr std::int32_t Elo_default = 1500;
 
+// The classic search's plan for a rating up to its full strength (a higher one is taken as that).
 Strength_plan Strength_of(std::int32_t elo);
+
+// The deep search's nodes for a rating above the classic search's full strength; 0 at the top of
+// the range, which no node count limits.
+std::int64_t Deep_nodes_of(std::int32_t elo);
 
 // A small generator with a 64-bit state (splitmix64).
 struct Random_source {

@@ -7,6 +7,7 @@
 #include "board/movegen.h"
 #include "deep/deep_search.h"
 #include "play/play_at_strength.h"
+#include "play/play_deep.h"
 #include "search/hash_table.h"
 #include "uci/decimal.h"
 #include "uci/game_history.h"
@@ -174,15 +175,21 @@ void Go_command(std::string_view line, Bitboard& b, std::string_view moves_text,
     go = Go_parse(line);
     go.line_read_ms = line_read_ms;
     Search_moves_resolve(b, go);
-    if (engine_options.search == Search_kind::deep) {
+    // A rating up to the classic search's full strength is played by the classic search, one
+    // above it by the deep search, whichever search is chosen; without one, the chosen search.
+    const bool rated = engine_options.limit_strength;
+    const std::int32_t elo = engine_options.elo;
+    if (rated ? elo > Elo_classic_full : engine_options.search == Search_kind::deep) {
         static deep::Deep_request request;
         request = Deep_request_of(go, b.colour_move == 1);
-        deep::Deep_go(b, record, request);
+        if (rated)
+            Play_deep_go(b, record, request, elo);
+        else
+            deep::Deep_go(b, record, request);
         return;
     }
     go.multi_pv = engine_options.multi_pv;
-    // The top of the range is full strength itself.
-    const bool limited = engine_options.limit_strength && engine_options.elo < Elo_max;
-    go.strength_elo = limited ? engine_options.elo : 0;
+    // The classic search's full strength is a rating too, played without a limit.
+    go.strength_elo = rated && elo < Elo_classic_full ? elo : 0;
     Play_go(b, go, Game_history_decode(moves_text), node_start);
 }

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "play/strength.h"
 #include "support/child_process.h"
 #include "support/engine_output.h"
 #include "support/positions.h"
@@ -102,6 +103,41 @@ TEST(DeepProtocol, LinesAsStrongEnginesWriteThem) {
     }
     EXPECT_EQ(Value_after(output.substr(output.rfind("bestmove")), "bestmove"),
               Value_after(lines.back(), "pv"));
+}
+
+// A rating above the classic search's full strength is the deep search within its nodes,
+// whichever search is chosen; one up to it stays the classic search's, even with Deep chosen;
+// the top of the range is the deep search as it plays unlimited.
+TEST(DeepProtocol, RatingsAboveTheClassicFullStrengthPlayTheDeepSearch) {
+    const std::string position = "position fen " + std::string(Middlegame_fen) + "\n";
+    const auto rated = [&](int elo, const std::string& search) {
+        return "uci\nsetoption name Search value " + search +
+               "\nsetoption name UCI_LimitStrength value true\nsetoption name UCI_Elo value " +
+               std::to_string(elo) + "\n" + position;
+    };
+    Bitboard b = Position_from_fen(Middlegame_fen);
+    std::set<std::string> legal;
+    for (const Move m : Legal_moves(b))
+        legal.insert(Move_text(m));
+    for (const int elo : {Elo_classic_full + 1, 2000, Elo_max - 1}) {
+        const Engine_run run = Run_engine(rated(elo, "Classic") + "go depth 60\n");
+        EXPECT_EQ(Faults(run.output), "") << elo;
+        const auto lines = Info_lines(run.output);
+        ASSERT_FALSE(lines.empty()) << run.output;
+        // Looks at the clock and input come every thousand nodes or so.
+        EXPECT_LE(std::stoll(Value_after(lines.back(), "nodes")), Deep_nodes_of(elo) + 2048);
+        EXPECT_LT(std::stoi(Value_after(lines.back(), "depth")), 60);
+        EXPECT_TRUE(legal.count(Value_after(run.output, "bestmove"))) << run.output;
+    }
+    const Engine_run classic_level = Run_engine(rated(1500, "Deep") + "go depth 60\n");
+    EXPECT_TRUE(Info_lines(classic_level.output).empty()) << classic_level.output;
+    EXPECT_FALSE(Iteration_lines(classic_level.output).empty()) << classic_level.output;
+    const Engine_run top = Run_engine(rated(Elo_max, "Classic") + "go depth 7\n");
+    const std::string unlimited = Deep_session(position + "go depth 7\n");
+    ASSERT_EQ(Info_lines(top.output).size(), 7u) << top.output;
+    EXPECT_EQ(Value_after(Info_lines(top.output).back(), "nodes"),
+              Value_after(Info_lines(unlimited).back(), "nodes"));
+    EXPECT_EQ(Value_after(top.output, "bestmove"), Value_after(unlimited, "bestmove"));
 }
 
 TEST(DeepProtocol, MultiPvSearchmovesAndMate) {

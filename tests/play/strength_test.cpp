@@ -59,7 +59,7 @@ TEST(StrengthChoose, ChancesFallWithTheDistanceFromTheBest) {
 TEST(StrengthOf, LowerRatingsSearchLessAndWanderMore) {
     Strength_plan previous = Strength_of(Elo_min);
     EXPECT_GE(previous.lines, 2);
-    for (int elo = Elo_min + 50; elo < Elo_max; elo += 50) {
+    for (int elo = Elo_min + 50; elo < Elo_classic_full; elo += 50) {
         const Strength_plan plan = Strength_of(elo);
         EXPECT_GE(plan.nodes, previous.nodes) << elo;
         EXPECT_GE(plan.check_nodes, previous.check_nodes) << elo;
@@ -68,6 +68,19 @@ TEST(StrengthOf, LowerRatingsSearchLessAndWanderMore) {
         EXPECT_GT(plan.nodes, 0) << elo;
         previous = plan;
     }
+}
+
+// Above the classic search's full strength the deep search plays with more nodes the higher
+// the rating, up to the top, which it plays unlimited; the classic plan stops growing there.
+TEST(DeepNodesOf, HigherRatingsSearchMoreUpToTheUnlimitedTop) {
+    std::int64_t previous = 0;
+    for (int elo = Elo_classic_full + 1; elo < Elo_max; elo += 10) {
+        const std::int64_t nodes = Deep_nodes_of(elo);
+        EXPECT_GT(nodes, previous) << elo;
+        previous = nodes;
+    }
+    EXPECT_EQ(Deep_nodes_of(Elo_max), 0);
+    EXPECT_EQ(Strength_of(Elo_max).nodes, Strength_of(Elo_classic_full).nodes);
 }
 
 Go_parameters Limited(int elo) {
@@ -98,7 +111,7 @@ TEST(LimitedStrength, AFixedRandomSourceReplaysItsChoice) {
 
 // A limited search stays within its nodes even when asked for depth 50.
 TEST(LimitedStrength, TheRatingLimitsTheNodes) {
-    for (const int elo : {Elo_min, (Elo_min + Elo_max) / 2}) {
+    for (const int elo : {Elo_min, (Elo_min + Elo_classic_full) / 2}) {
         Zobrist_init();
         if (!hash_table) Hash_alloc();
         Hash_clear();

@@ -1,6 +1,6 @@
 // The strengths to play at: eight levels from the engine's lowest UCI_Elo up, then full strength.
 // The range is read from the engine's own UCI_Elo option, since the engine's calibration sets
-// it; full strength is the engine without UCI_LimitStrength, as it plays by default.
+// it; full strength is the engine without UCI_LimitStrength, with its stronger, deep search.
 
 export const FULL_STRENGTH = {id: "full", number: null, elo: null};
 
@@ -53,9 +53,9 @@ export function engineName(level) {
 // The UCI options that set the engine to play at a level.
 export function levelOptions(level) {
     return level.elo === null
-        ? {UCI_LimitStrength: "false"}
+        ? {UCI_LimitStrength: "false", Search: "Deep"}
         : {UCI_LimitStrength: "true", UCI_Elo: String(level.elo)};
 }
 
-// The options for analysis and review: the engine at full strength.
+// The options for analysis and review: the engine at full strength, which judges best.
 export const FULL_STRENGTH_OPTIONS = levelOptions(FULL_STRENGTH);
