@@ -18,8 +18,10 @@ constexpr const char* Usage =
     "  bench [depth]            search a fixed set of positions; nodes and speed\n"
     "  review GAME.pgn [--nodes N | --movetime MS] [--search deep|classic] [--hash MB]\n"
     "                           judge each move of the games (PGN out, counts on stderr)\n"
-    "  tune POSITIONS [epochs]  tune the deep evaluation on \"<FEN> | <result>\" lines;\n"
-    "                           writes the weights as source on standard output\n";
+    "  tune POSITIONS [epochs] [--squares]\n"
+    "                           tune the deep evaluation on \"<FEN> | <result>\" lines (the\n"
+    "                           square tables too with --squares); writes the weights as\n"
+    "                           source on standard output\n";
 
 struct Tool_command {
     const char* name;

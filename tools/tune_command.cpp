@@ -195,9 +195,10 @@ const Field Fields[] = {
 
 #undef TOVEK_FIELD
 
-// The square tables keep the shapes they were given: each of their 384 entries is met too
-// seldom in a few thousand games, and learns those games' accidents rather than chess.
-bool Fixed(int index) {
+// Unless asked, the square tables keep the shapes they were given: each of their 384 entries
+// is met too seldom in a few thousand games, and learns those games' accidents rather than chess.
+bool Fixed(int index, bool squares_tuned) {
+    if (squares_tuned) return false;
     const int first = static_cast<int>(offsetof(deep::Eval_weights, square) / sizeof(deep::Pair));
     const int count = static_cast<int>(sizeof(deep::Eval_weights::square) / sizeof(deep::Pair));
     return index >= first && index < first + count;
@@ -231,6 +232,8 @@ int Tune_command(const Tool_arguments& arguments) {
     if (arguments.empty() || arguments.size() > 3) return Usage_status;
     int epochs = 400;
     if (arguments.size() >= 2 && !Tool_number(arguments[1], 100000, epochs)) return Usage_status;
+    const bool squares_tuned = arguments.size() == 3 && arguments[2] == "--squares";
+    if (arguments.size() == 3 && !squares_tuned) return Usage_status;
     Training_set set;
     int read = 0, kept = 0;
     if (!Load(arguments[0], set, read, kept)) {
@@ -261,7 +264,11 @@ int Tune_command(const Tool_arguments& arguments) {
     Weights_real best = w;
     double best_held = Error(held, w, k);
 
-    // Adam over the whole set each epoch.
+    // Adam over the whole set each epoch, each weight drawn back towards its value as given by
+    // a little in proportion to how far it has gone: a weight met in few positions then stays
+    // near it unless many games say otherwise, while the common ones move freely.
+    const Weights_real given = w;
+    constexpr double Pull = 1e-6;
     const int n = deep::Pair_count;
     std::vector<double> m_mg(n), v_mg(n), m_eg(n), v_eg(n), g_mg(n), g_eg(n);
     const double rate = 0.25, beta1 = 0.9, beta2 = 0.999;
@@ -289,9 +296,9 @@ int Tune_command(const Tool_arguments& arguments) {
             x -= rate * m_hat / (std::sqrt(v_hat) + 1e-9);
         };
         for (int i = 0; i < n; ++i) {
-            if (Fixed(i)) continue;
-            step(g_mg[i] * scale, m_mg[i], v_mg[i], w.mg[i]);
-            step(g_eg[i] * scale, m_eg[i], v_eg[i], w.eg[i]);
+            if (Fixed(i, squares_tuned)) continue;
+            step(g_mg[i] * scale + Pull * (w.mg[i] - given.mg[i]), m_mg[i], v_mg[i], w.mg[i]);
+            step(g_eg[i] * scale + Pull * (w.eg[i] - given.eg[i]), m_eg[i], v_eg[i], w.eg[i]);
         }
         if (epoch % 25 == 0 || epoch == epochs) {
             const double held_error = Error(held, w, k);

@@ -2,6 +2,7 @@
 // labelled positions foretells the held-out results better than the weights it started from.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <fstream>
 #include <regex>
@@ -69,6 +70,19 @@ TEST(TuneCommand, WritesTheWeightsAsTheyAreInZeroEpochsAndBetterOnesAfterSome) {
     const std::string tuned = Run_tune({"tune", positions, "50"}, status);
     EXPECT_EQ(status, 0);
     EXPECT_LT(Held_out_error(tuned), Held_out_error(kept));
+    // The square tables move only when asked to.
+    const int first = static_cast<int>(offsetof(deep::Eval_weights, square) / sizeof(deep::Pair));
+    const int count = static_cast<int>(sizeof(deep::Eval_weights::square) / sizeof(deep::Pair));
+    const auto squares_moved = [&](const std::vector<deep::Pair>& written) {
+        int moved = 0;
+        for (int i = first; i < first + count; ++i)
+            moved += written[i].mg != pairs[i].mg || written[i].eg != pairs[i].eg;
+        return moved;
+    };
+    EXPECT_EQ(squares_moved(Pairs_written(tuned)), 0);
+    const std::string with_squares = Run_tune({"tune", positions, "50", "--squares"}, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_GT(squares_moved(Pairs_written(with_squares)), 0);
     std::remove(positions.c_str());
 }
 
@@ -79,6 +93,8 @@ TEST(TuneCommand, RefusesWhatItCannotUse) {
     Run_tune({"tune", "/nonexistent/positions.txt"}, status);
     EXPECT_EQ(status, 1);
     Run_tune({"tune", "positions.txt", "many"}, status);
+    EXPECT_EQ(status, 2);
+    Run_tune({"tune", "positions.txt", "5", "--tables"}, status);
     EXPECT_EQ(status, 2);
 }
 
