@@ -17,6 +17,10 @@ struct Move_tables {
     // own move before it): by that move's piece and square, then their own.
     std::int32_t answer_history[7][64][7][64];
     std::int32_t follow_history[7][64][7][64];
+    // How far searches found the static evaluation off, by side and pawn structure, in
+    // 1/Correction_grain centipawns: the evaluation misjudges some structures the same way
+    // wherever the pieces stand.
+    std::int32_t correction[2][1 << 14];
 };
 
 extern Move_tables move_tables;
@@ -27,6 +31,16 @@ inline constexpr std::int32_t History_max = 16384;
 inline void History_update(std::int32_t& entry, int bonus) {
     const int magnitude = bonus < 0 ? -bonus : bonus;
     entry += bonus - entry * magnitude / History_max;
+}
+
+inline constexpr std::int32_t Correction_grain = 256;
+inline constexpr std::int32_t Correction_max = 64 * Correction_grain;
+
+// The entry of a pawn structure in the correction table.
+inline int Correction_index(const Bitboard& b) {
+    const std::uint64_t mixed =
+        b.white_piece[Pawn] * 0x9E3779B97F4A7C15ull ^ b.black_piece[Pawn] * 0xC2B2AE3D27D4EB4Full;
+    return static_cast<int>((mixed ^ (mixed >> 31)) >> 50);
 }
 
 constexpr bool Is_quiet(Move m) {

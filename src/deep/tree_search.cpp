@@ -165,6 +165,25 @@ inline bool Bound_decides(const Table_probe& probe, int alpha, int beta) {
            (probe.bound == bound_upper && probe.score <= alpha);
 }
 
+// The static evaluation with what searches of the same pawn structure found it off by.
+template <Color Us>
+inline int Corrected(const Bitboard& b, int raw) {
+    const int corrected = raw + move_tables.correction[Us][Correction_index(b)] / Correction_grain;
+    return corrected > -Mate_found && corrected < Mate_found ? corrected : raw;
+}
+
+// A searched score the bound shows to differ from the static one moves the structure's entry
+// towards that difference, the more the deeper the search.
+template <Color Us>
+inline void Correct(const Bitboard& b, int raw, int searched, int depth) {
+    std::int32_t& entry = move_tables.correction[Us][Correction_index(b)];
+    const int weight = depth + 1 < 16 ? depth + 1 : 16;
+    int next = (entry * (256 - weight) + (searched - raw) * Correction_grain * weight) / 256;
+    if (next > Correction_max) next = Correction_max;
+    if (next < -Correction_max) next = -Correction_max;
+    entry = next;
+}
+
 // Makes the move when it is legal and enters its position on the path; false otherwise.
 template <Color Us>
 inline bool Play_child(Bitboard& b, Move_list& list, int i, Move_undo& undo,
@@ -202,9 +221,11 @@ int Quiesce(Bitboard& b, int alpha, int beta, int ply) {
     if (probe.hit && !pv && Bound_decides(probe, alpha, beta)) return probe.score;
 
     int best = -Score_infinite;
+    int raw = 0;
     int stand = 0;
     if (!in_check) {
-        stand = probe.hit ? probe.eval : Evaluate<Us>(b);
+        raw = probe.hit ? probe.eval : Evaluate<Us>(b);
+        stand = Corrected<Us>(b, raw);
         if (stand >= beta) return stand;
         if (stand > alpha) alpha = stand;
         best = stand;
@@ -251,7 +272,7 @@ int Quiesce(Bitboard& b, int alpha, int beta, int ply) {
     const Table_bound bound = best >= beta      ? bound_lower
                               : best > alpha_in ? bound_exact
                                                 : bound_upper;
-    Table_write(key, best_move, best, in_check ? 0 : stand, 0, bound, ply);
+    Table_write(key, best_move, best, in_check ? 0 : raw, 0, bound, ply);
     return best;
 }
 
@@ -283,10 +304,13 @@ int Search(Bitboard& b, int alpha, int beta, int depth, int ply, bool cut_node, 
         return probe.score;
 
     int eval;
-    if (in_check)
+    int raw = 0;
+    if (in_check) {
         eval = frames[ply].static_eval = -Score_infinite;
-    else
-        eval = frames[ply].static_eval = probe.hit ? probe.eval : Evaluate<Us>(b);
+    } else {
+        raw = probe.hit ? probe.eval : Evaluate<Us>(b);
+        eval = frames[ply].static_eval = Corrected<Us>(b, raw);
+    }
     const bool improving = !in_check && ply >= 2 && eval > frames[ply - 2].static_eval;
     // The table's score is a better guess than the static one when its bound allows.
     int guess = eval;
@@ -460,7 +484,11 @@ int Search(Bitboard& b, int alpha, int beta, int depth, int ply, bool cut_node, 
     const Table_bound bound = best >= beta      ? bound_lower
                               : best > alpha_in ? bound_exact
                                                 : bound_upper;
-    if (!excluded) Table_write(key, best_move, best, in_check ? 0 : eval, depth, bound, ply);
+    if (!excluded) Table_write(key, best_move, best, in_check ? 0 : raw, depth, bound, ply);
+    if (!in_check && !excluded && (!best_move || Is_quiet(best_move)) && best > -Mate_found &&
+        best < Mate_found && !(bound == bound_lower && best <= eval) &&
+        !(bound == bound_upper && best >= eval))
+        Correct<Us>(b, raw, best, depth);
     return best;
 }
 
