@@ -40,19 +40,17 @@ constexpr Strength_point Scale[] = {
     {1800, 16.0, 10, 2, 131072},
     {Elo_classic_full, 20, 10, 2, 131072},
 };
-constexpr int Points = sizeof Scale / sizeof Scale[0];
 
 // The deep search's points, measured as the classic levels were, against Debian's stockfish at
 // the same UCI_Elo in games of 10 s + 0.1 s: only its nodes limit it. 20,000 nodes a move played
-// at 1875 and 80,000 at 2027, so the point at 1900 lies on that line. The top point is full
-// strength, which no node count limits (2285 against stockfish at 2400): at that time control it
-// spends some hundreds of thousands of nodes a move, and the ratings below it approach that.
+// at 1875, 80,000 at 2027 and 196,000 at 2241, about as strong as the deep search at full
+// strength, which no node count limits: that rating is the top of the range. The point at 1900
+// lies on the line of the first two.
 constexpr Strength_point Deep_scale[] = {
     {Elo_classic_full, 14.6, 0, 1, 0},
     {2025, 16.3, 0, 1, 0},
-    {Elo_max, 18.6, 0, 1, 0},
+    {Elo_max, 17.58, 0, 1, 0},
 };
-constexpr int Deep_points = sizeof Deep_scale / sizeof Deep_scale[0];
 
 // The plan between the two points of a scale about a rating within it.
 template <int Count>

@@ -26,8 +26,9 @@ export function parseOption(line) {
 
 // Reads the fields of an "info" line that the page shows. Lines without a score (such as
 // "info currmove ...") give null. `multipv` is the line's rank (1 when the engine names none);
-// `partial` marks a line sent for one root move while an iteration goes on (it carries
-// "seldepth"), as opposed to the ranked lines that close an iteration.
+// `partial` marks a line the classic search sends for one root move while an iteration goes on
+// (it opens with "nps" and carries "seldepth"), as opposed to the ranked lines that close an
+// iteration; every line of the deep search closes one, seldepth and all.
 export function parseInfo(line) {
     const words = line.trim().split(/\s+/);
     if (words[0] !== "info") {
@@ -56,7 +57,7 @@ export function parseInfo(line) {
     if (!info.score || !info.pv) {
         return null;
     }
-    info.partial = info.seldepth !== undefined;
+    info.partial = info.seldepth !== undefined && words[1] === "nps";
     info.multipv = info.multipv || 1;
     return info;
 }

@@ -5,9 +5,9 @@ import {Chess} from "chess.js";
 import {FULL_STRENGTH_OPTIONS} from "./levels.js";
 import {matedScore, whiteChance, whiteScore} from "./score.js";
 
-// Enough for a sound verdict on a move, and few enough that a 40-move game takes well under a
-// minute in a browser on a phone-class processor.
-export const REVIEW_NODES = 300000;
+// Enough for the deep search's sound verdict on a move (about a quarter of a second of it on a
+// desktop processor), and few enough that a 40-move game takes well under a minute in a browser.
+export const REVIEW_NODES = 200000;
 
 // How far a move lowered its side's winning chances (percentage points, 0 to 100), from the
 // engine's best move there to the move played. The largest that applies.
