@@ -206,8 +206,11 @@ int Late_reduction(int depth, int move_number) {
     return reductions.r[depth < 63 ? depth : 63][move_number < 63 ? move_number : 63];
 }
 
+// Plies into the capture search from which only recaptures are searched.
+constexpr int Recaptures_only_from = 4;
+
 template <Color Us>
-int Quiesce(Bitboard& b, int alpha, int beta, int ply) {
+int Quiesce(Bitboard& b, int alpha, int beta, int ply, int capture_ply) {
     constexpr Color Them = Opponent(Us);
     Count_node();
     if (run.stop) return 0;
@@ -252,11 +255,16 @@ int Quiesce(Bitboard& b, int alpha, int beta, int ply) {
             if (promotion && promotion != Queen) continue;
             if (!promotion && stand + exchange_value[Captured_name(m)] + 200 <= alpha) continue;
             if (list.scores[i] == Order_table_move && !Exchange_at_least<Us>(b, m, 0)) continue;
+            // Deep in a run of captures only the recapture goes on: a board crowded with
+            // pieces that can trade evenly everywhere would otherwise never end this search.
+            if (capture_ply >= Recaptures_only_from && ply > 0 &&
+                To_coord(m) != To_coord(frames[ply - 1].move))
+                continue;
         }
         Move_undo undo;
         if (!Play_child<Us>(b, list, i, undo, safety, ply)) continue;
         ++legal;
-        const int score = -Quiesce<Them>(b, -beta, -alpha, ply + 1);
+        const int score = -Quiesce<Them>(b, -beta, -alpha, ply + 1, capture_ply + 1);
         Take_back<Us>(b, list, i, undo);
         if (run.stop) return 0;
         if (score > best) {
@@ -494,7 +502,7 @@ int Search(Bitboard& b, int alpha, int beta, int depth, int ply, bool cut_node, 
 
 template int Search<White>(Bitboard&, int, int, int, int, bool, Move);
 template int Search<Black>(Bitboard&, int, int, int, int, bool, Move);
-template int Quiesce<White>(Bitboard&, int, int, int);
-template int Quiesce<Black>(Bitboard&, int, int, int);
+template int Quiesce<White>(Bitboard&, int, int, int, int);
+template int Quiesce<Black>(Bitboard&, int, int, int, int);
 
 }  // namespace deep

@@ -43,13 +43,14 @@ inline void Enter_child(const Bitboard& b, int ply, Move m) {
 template <Color Us>
 int Search(Bitboard& b, int alpha, int beta, int depth, int ply, bool cut_node, Move excluded = 0);
 
+// capture_ply: plies searched in the capture search before this node.
 template <Color Us>
-int Quiesce(Bitboard& b, int alpha, int beta, int ply);
+int Quiesce(Bitboard& b, int alpha, int beta, int ply, int capture_ply = 0);
 
 extern template int Search<White>(Bitboard&, int, int, int, int, bool, Move);
 extern template int Search<Black>(Bitboard&, int, int, int, int, bool, Move);
-extern template int Quiesce<White>(Bitboard&, int, int, int);
-extern template int Quiesce<Black>(Bitboard&, int, int, int);
+extern template int Quiesce<White>(Bitboard&, int, int, int, int);
+extern template int Quiesce<Black>(Bitboard&, int, int, int, int);
 
 // Reductions for late moves, by depth and move number.
 int Late_reduction(int depth, int move_number);

@@ -140,6 +140,20 @@ TEST(DeepProtocol, RatingsAboveTheClassicFullStrengthPlayTheDeepSearch) {
     EXPECT_EQ(Value_after(top.output, "bestmove"), Value_after(unlimited, "bestmove"));
 }
 
+// On a board where every piece can trade evenly with many others, a search to a small depth
+// still ends: its capture search does not follow every order of the trades.
+TEST(DeepProtocol, ACrowdedBoardSearchedToASmallDepthEnds) {
+    const Engine_run run =
+        Run_engine(Deep + "position fen " + Crowded_fen + "\ngo depth 4\n", 20000);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(Faults(run.output), "");
+    Bitboard b = Position_from_fen(Crowded_fen);
+    std::set<std::string> legal;
+    for (const Move m : Legal_moves(b))
+        legal.insert(Move_text(m));
+    EXPECT_TRUE(legal.count(Value_after(run.output, "bestmove"))) << run.output;
+}
+
 TEST(DeepProtocol, MultiPvSearchmovesAndMate) {
     const std::string multi = Deep_session("setoption name MultiPV value 3\nposition fen " +
                                            std::string(Middlegame_fen) + "\ngo depth 6\n");
