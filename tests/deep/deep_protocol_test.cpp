@@ -154,6 +154,18 @@ TEST(DeepProtocol, ACrowdedBoardSearchedToASmallDepthEnds) {
     EXPECT_TRUE(legal.count(Value_after(run.output, "bestmove"))) << run.output;
 }
 
+// "go depth 0", or a depth that is no number, is answered after one ply, not searched without end.
+TEST(DeepProtocol, ADepthOfZeroIsAnsweredAtOnce) {
+    for (const char* go : {"go depth 0\n", "go depth w 4\n"}) {
+        const Engine_run run = Run_engine(Deep + "position startpos\n" + go, 20000);
+        EXPECT_EQ(run.status, 0) << go;
+        const auto lines = Info_lines(run.output);
+        ASSERT_EQ(lines.size(), 1u) << run.output;
+        EXPECT_EQ(Value_after(lines[0], "depth"), "1");
+        EXPECT_FALSE(Value_after(run.output, "bestmove").empty()) << run.output;
+    }
+}
+
 TEST(DeepProtocol, MultiPvSearchmovesAndMate) {
     const std::string multi = Deep_session("setoption name MultiPV value 3\nposition fen " +
                                            std::string(Middlegame_fen) + "\ngo depth 6\n");
