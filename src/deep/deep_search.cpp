@@ -1,5 +1,6 @@
 #include "deep/deep_search.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "board/attacks.h"
@@ -207,9 +208,8 @@ Deep_outcome Deepen(Bitboard& b, const Deep_request& request) {
     root.lines = request.multi_pv < 1 ? 1 : request.multi_pv;
     if (root.lines > root.count) root.lines = root.count;
     // A depth of 0 (or a "depth" whose value is no number) still asks for an answer: one ply.
-    int depth_limit = request.depth < 0 || request.depth >= Max_depth ? Max_depth - 1
-                      : request.depth == 0                            ? 1
-                                                                      : request.depth;
+    int depth_limit =
+        request.depth < 0 ? Max_depth - 1 : std::clamp(request.depth, 1, Max_depth - 1);
     // A mate to find, and nothing else to end the search: a mate in n needs 2n - 1 plies, and
     // the reductions' share on top.
     const bool mate_alone = request.mate > 0 && request.depth < 0 && request.nodes < 0 &&
