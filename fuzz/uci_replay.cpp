@@ -9,11 +9,11 @@
 #include "board/zobrist.h"
 #include "deep/deep_search.h"
 #include "io/input.h"
+#include "play/strength.h"
 #include "search/hash_table.h"
 #include "search/root.h"
 #include "search/root_lines.h"
 #include "search/search_state.h"
-#include "play/strength.h"
 #include "uci/go_command.h"
 #include "uci/options.h"
 #include "uci/uci_command.h"
@@ -80,12 +80,22 @@ void Replay_count_evaluation() {
     if (++evaluations > Replay_max_evaluations && dispatching) std::longjmp(abandon, 1);
 }
 
-// Programs that replay link with -Wl,--wrap=_Z8EvaluateRK8Bitboard: every static evaluation of
-// the engine passes through this counter first.
+// Programs that replay link with the wraps CMakeLists.txt lists: every static evaluation of
+// either search passes through this counter first.
 extern "C" std::int32_t __real__Z8EvaluateRK8Bitboard(const Bitboard& b);
 extern "C" std::int32_t __wrap__Z8EvaluateRK8Bitboard(const Bitboard& b) {
     Replay_count_evaluation();
     return __real__Z8EvaluateRK8Bitboard(b);
+}
+extern "C" int __real__ZN4deep8EvaluateIL5Color0EEEiRK8Bitboard(const Bitboard& b);
+extern "C" int __wrap__ZN4deep8EvaluateIL5Color0EEEiRK8Bitboard(const Bitboard& b) {
+    Replay_count_evaluation();
+    return __real__ZN4deep8EvaluateIL5Color0EEEiRK8Bitboard(b);
+}
+extern "C" int __real__ZN4deep8EvaluateIL5Color1EEEiRK8Bitboard(const Bitboard& b);
+extern "C" int __wrap__ZN4deep8EvaluateIL5Color1EEEiRK8Bitboard(const Bitboard& b) {
+    Replay_count_evaluation();
+    return __real__ZN4deep8EvaluateIL5Color1EEEiRK8Bitboard(b);
 }
 
 bool Replay_line(std::string_view line, int searches, std::string& dispatched) {

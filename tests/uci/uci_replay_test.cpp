@@ -118,26 +118,37 @@ TEST_F(Replay_test, BoundsSearchesAndTables) {
     EXPECT_EQ(hash_mask, Hash_entry_count(Replay_max_megabytes) - 1);
 }
 
-// The first input the fuzzer stopped at: sixteen queens a side and no white king keep a depth-1
-// search in its quiescence for many minutes, where "stop" is not read either. The replay cuts
-// the search at its evaluation budget and drops the lines after it.
+// Inputs the fuzzer stopped at: sixteen queens a side and no white king keep a depth-1 search
+// in its quiescence for many minutes (the deep search's for as long under the fuzzer's
+// instrumentation), where "stop" is not read either. The replay cuts the search at its
+// evaluation budget and drops the lines after it, whichever search runs.
 TEST_F(Replay_test, CrowdedBoardsAreCutAtTheEvaluationBudget) {
-    const std::string crowded =
-        "position fen 8/8/8/8/8/8/8/8 w - - 0 1\ngo depth 1\n"
-        "position fen QQQQQQQQ/QQQQQQQQ/8/3k4/8/8/qqqqqqqq/q\x92qqqqq8/8/- - 0 1\ngo depth 1\n"
-        "isready\n";
-    testing::internal::CaptureStdout();
-    EXPECT_FALSE(Replay_bytes(crowded));
-    const std::string output = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(Count_starting(output, "bestmove "), 1) << output;
-    EXPECT_EQ(Count_starting(output, "readyok"), 0) << output;
+    const struct {
+        std::string search, crowded;
+    } cases[] = {
+        {"", "QQQQQQQQ/QQQQQQQQ/8/3k4/8/8/qqqqqqqq/q\x92qqqqq8/8/- - 0 1"},
+        {"setoption name Search value Deep\n",
+         "QQQQQQQQ/QQQQQQQQ/84/8/8/qqqqqqqq/qqqqqqqq b - -1\x81g8h8 a1b1 h8g8 b1a1 g8h8"},
+    };
+    for (const auto& [search, fen] : cases) {
+        SCOPED_TRACE(search);
+        const std::string crowded = search +
+                                    "position fen 8/8/8/8/8/8/8/8 w - - 0 1\ngo depth 1\n"
+                                    "position fen " +
+                                    fen + "\ngo depth 1\nisready\n";
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(Replay_bytes(crowded));
+        const std::string output = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(Count_starting(output, "bestmove "), 1) << output;
+        EXPECT_EQ(Count_starting(output, "readyok"), 0) << output;
 
-    // The next replay starts afresh, its searches well inside the budget.
-    testing::internal::CaptureStdout();
-    EXPECT_TRUE(Replay_bytes("position startpos\ngo depth 3\nisready\n"));
-    const std::string next = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(Count_starting(next, "bestmove "), 1) << next;
-    EXPECT_EQ(Count_starting(next, "readyok"), 1) << next;
+        // The next replay starts afresh, its searches well inside the budget.
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(Replay_bytes(search + "position startpos\ngo depth 3\nisready\n"));
+        const std::string next = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(Count_starting(next, "bestmove "), 1) << next;
+        EXPECT_EQ(Count_starting(next, "readyok"), 1) << next;
+    }
 }
 
 // What one search reports: the node count of each iteration and the best move.
