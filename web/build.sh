@@ -19,7 +19,7 @@ emcmake cmake -S . -B build-web/cmake -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVE
 cmake --build build-web/cmake -j "$jobs"
 
 built=build-web/cmake
-engine=("$built/tovek-engine.js" "$built/tovek-engine.wasm" web/engine/input_ring.js)
+engine=("$built/tovek-engine.js" "$built/tovek-engine.wasm" web/engine/input_ring.js web/engine/output_lines.js)
 worker=("${engine[@]}" "$built/tovek-engine-async.js" "$built/tovek-engine-async.wasm")
 
 cp "${engine[@]}" "$built/tovek-tool.js" "$built/tovek-tool.wasm" build-web/
@@ -52,13 +52,18 @@ node web/site.mjs openings "$site/openings.json"
 cp LICENSE "$site/LICENSE.txt"
 node web/site.mjs offline "$site"
 
-# The npm package: the engine for Node (its command `tovek`) and the worker with its files.
+# The npm package: the API (index.js for Node, browser.mjs for pages: the engine object of
+# api_core.js over the host's part), the engine for Node (its command `tovek`) and the worker
+# with its files.
 package=build-web/package
 rm -rf "$package"
 mkdir -p "$package"
 cp "${worker[@]}" web/npm/package.json web/npm/README.md LICENSE "$package/"
 install -m 755 web/engine/node_engine.js "$package/tovek.js"
 cp web/engine/worker.js "$package/tovek-worker.js"
+{ echo "'use strict';"; cat web/engine/api_core.js web/engine/api_node.js; } >"$package/index.js"
+cat web/engine/api_core.js web/engine/api_browser.js >"$package/browser.mjs"
+cp web/engine/tovek.d.ts "$package/index.d.ts"
 rm -f build-web/tovek-*.tgz
 (cd build-web && npm pack --silent ./package >/dev/null)
 echo "Built build-web/tovek.js, build-web/site/tovek-worker.js and build-web/$(cd build-web && ls tovek-*.tgz)"

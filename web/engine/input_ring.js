@@ -59,7 +59,44 @@ var Tovek_input_ring = (function() {
     }
   };
 
-  return {Ring: Ring};
+  // What the host receives, in order, waiting while the ring is full (the engine is busy)
+  // and going in as the engine reads. push() says whether all of it went in at once; drained
+  // is called when what had to wait has gone in; end() ends the input after it.
+  function Feeder(ring, drained) {
+    this.ring = ring;
+    this.queued = [];
+    this.ending = false;
+    this.drained = drained || function() {};
+  }
+
+  Feeder.prototype.push = function(bytes) {
+    this.queued.push(bytes);
+    return this.queued.length === 1 && this.feed();
+  };
+
+  Feeder.prototype.end = function() {
+    this.ending = true;
+    if (!this.queued.length) this.ring.end();
+  };
+
+  Feeder.prototype.feed = function() {
+    while (this.queued.length) {
+      var taken = this.ring.put(this.queued[0]);
+      if (taken < this.queued[0].length) {
+        this.queued[0] = this.queued[0].subarray(taken);
+        var self = this;
+        setTimeout(function() {
+          if (self.feed()) self.drained();
+        }, 1);
+        return false;
+      }
+      this.queued.shift();
+    }
+    if (this.ending) this.ring.end();
+    return true;
+  };
+
+  return {Ring: Ring, Feeder: Feeder};
 })();
 
 if (typeof module == 'object' && module.exports) module.exports = Tovek_input_ring;

@@ -4,11 +4,14 @@
 // reads its input from a ring shared with this thread, which fills it as lines arrive; so a
 // search looks at its input without waiting, and this thread ends the process with the engine's
 // status.
+//
+// The same file is the engine's thread, for this command and for the package's API (index.js),
+// which has the thread post each line to it instead of writing standard output.
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const {Worker, isMainThread, workerData} = require('worker_threads');
-const {Ring} = require('./input_ring.js');
+const {Worker, isMainThread, parentPort, workerData} = require('worker_threads');
+const {Feeder, Ring} = require('./input_ring.js');
 
 function writeOutput(bytes) {
   let done = 0;
@@ -22,41 +25,24 @@ function writeOutput(bytes) {
   }
 }
 
-function runEngine(ring) {
+function runEngine(ring, write) {
   require('./tovek-engine.js')({
     wasmBinary: fs.readFileSync(path.join(__dirname, 'tovek-engine.wasm')),
     tovekHost: {
       read: (room) => ring.take(room),
       waiting: () => ring.waiting(),
-      write: writeOutput,
+      write,
     },
   });
 }
 
 function feedInput(ring) {
-  const queued = [];
-  const feed = () => {
-    while (queued.length) {
-      const taken = ring.put(queued[0]);
-      if (taken < queued[0].length) {
-        // The ring is full: the engine is busy; wait for it to read.
-        queued[0] = queued[0].subarray(taken);
-        process.stdin.pause();
-        setTimeout(feed, 1);
-        return;
-      }
-      queued.shift();
-    }
-    process.stdin.resume();
-  };
+  const feeder = new Feeder(ring, () => process.stdin.resume());
   process.stdin.on('data', (chunk) => {
-    queued.push(chunk);
-    if (queued.length === 1) feed();
+    // The ring is full: the engine is busy; wait for it to read.
+    if (!feeder.push(chunk)) process.stdin.pause();
   });
-  process.stdin.on('end', () => {
-    const ended = () => (queued.length ? setTimeout(ended, 1) : ring.end());
-    ended();
-  });
+  process.stdin.on('end', () => feeder.end());
   process.stdin.on('error', () => ring.end());
 }
 
@@ -69,6 +55,9 @@ if (isMainThread) {
     process.exit(1);
   });
   feedInput(ring);
+} else if (workerData.lines) {
+  const lines = require('./output_lines.js');
+  runEngine(new Ring(workerData.buffer), lines((line) => parentPort.postMessage(line)));
 } else {
-  runEngine(new Ring(workerData.buffer));
+  runEngine(new Ring(workerData.buffer), writeOutput);
 }

@@ -1,44 +1,59 @@
 // Tovek in a page, as a Web Worker: post one UCI line per message (a string without its line
 // end); every line the engine writes comes back as one message (a string, no line end; each
 // byte of the engine's output is one character). When the engine ends ("quit", or no memory for
-// its table) a last message {type: "exit", status} follows and the worker closes.
+// its table) a last message {type: "exit", status} follows and the worker closes; when it could
+// not start at all (a file of it missing, no WebAssembly) that message also has a reason.
 //
-// Where the page is cross-origin isolated, the engine runs in a worker of its own that reads a
-// ring of bytes shared with this one, and a search sees a new line at once. Elsewhere shared
-// memory is not to be had: the engine then runs here and, at each look at input during a
-// search, yields to this worker's event loop so that the page's messages can arrive.
+// Start it as a classic worker (new Worker(url), without {type: "module"}): it loads the
+// engine's script beside it with importScripts. Where the page is cross-origin isolated, the
+// engine runs in a worker of its own that reads a ring of bytes shared with this one, and a
+// search sees a new line at once. Elsewhere shared memory is not to be had: the engine then runs
+// here and, at each look at input during a search, yields to this worker's event loop so that
+// the page's messages can arrive.
 'use strict';
 
-// Turns the engine's output bytes into lines.
-function Tovek_lines(post) {
-  var pending = '';
-  return function(bytes) {
-    var start = 0;
-    for (var i = 0; i < bytes.length; i++) {
-      if (bytes[i] !== 10) continue;
-      post(pending + Tovek_text(bytes.subarray(start, i)));
-      pending = '';
-      start = i + 1;
-    }
-    pending += Tovek_text(bytes.subarray(start));
-  };
-}
-
-function Tovek_text(bytes) {
-  var text = '';
-  for (var i = 0; i < bytes.length; i += 8192)
-    text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
-  return text;
-}
-
-function Tovek_exit(status) {
-  self.postMessage({type: 'exit', status: status});
+function Tovek_exit(status, reason) {
+  self.postMessage(reason ? {type: 'exit', status: status, reason: reason} : {type: 'exit', status: status});
   self.close();
 }
 
-// The engine could not start (no memory for it, or its files are missing): it ends at once.
-function Tovek_failed() {
-  Tovek_exit(1);
+// The engine could not start: it ends at once, and says why.
+function Tovek_failed(error) {
+  Tovek_exit(1, String((error && error.message) || error || 'the engine could not start'));
+}
+
+// Loads scripts from beside this one; a module worker has no importScripts that works.
+function Tovek_load(names) {
+  try {
+    importScripts.apply(self, names);
+    return true;
+  } catch (error) {
+    var module = /module/i.test(String(error && error.message));
+    Tovek_failed(module ? 'tovek-worker.js runs as a classic worker: start it with new Worker(url), ' +
+                          'without {type: "module"}' : error);
+    return false;
+  }
+}
+
+// Starts the engine built in file (without its extension) once its .wasm is fetched, so that a
+// file the site does not serve is named with the server's answer.
+function Tovek_start(file, host) {
+  if (typeof WebAssembly != 'object') {
+    Tovek_failed('this browser has no WebAssembly, which the engine needs');
+    return;
+  }
+  var url = new URL(file + '.wasm', self.location.href).href;
+  fetch(url)
+    .then(function(response) {
+      if (!response.ok) throw new Error(url + ' could not be fetched: ' + response.status + ' ' + response.statusText);
+      return response.arrayBuffer();
+    }, function(error) {
+      throw new Error(url + ' could not be fetched: ' + ((error && error.message) || error));
+    })
+    .then(function(binary) {
+      return Tovek_engine({wasmBinary: new Uint8Array(binary), tovekHost: host, onExit: Tovek_exit});
+    })
+    .catch(Tovek_failed);
 }
 
 var Tovek_encoder = new TextEncoder();
@@ -47,52 +62,35 @@ if (self.name === 'tovek-engine') {
   // The engine's own worker: its input is the shared ring, its lines go to the outer worker.
   self.onmessage = function(event) {
     self.onmessage = null;
-    importScripts('input_ring.js', 'tovek-engine.js');
+    if (!Tovek_load(['input_ring.js', 'output_lines.js', 'tovek-engine.js'])) return;
     var ring = new Tovek_input_ring.Ring(event.data.ring);
-    Tovek_engine({
-      tovekHost: {
-        read: function(room) { return ring.take(room); },
-        waiting: function() { return ring.waiting(); },
-        write: Tovek_lines(function(line) { self.postMessage(line); }),
-      },
-      onExit: Tovek_exit,
-    }).catch(Tovek_failed);
+    Tovek_start('tovek-engine', {
+      read: function(room) { return ring.take(room); },
+      waiting: function() { return ring.waiting(); },
+      write: Tovek_output_lines(function(line) { self.postMessage(line); }),
+    });
   };
 } else if (self.crossOriginIsolated && typeof SharedArrayBuffer == 'function') {
-  importScripts('input_ring.js');
-  var ring = new Tovek_input_ring.Ring();
-  var engine = new Worker(self.location.href, {name: 'tovek-engine'});
-  engine.postMessage({ring: ring.buffer});
-  engine.onmessage = function(event) {
-    self.postMessage(event.data);
-    if (typeof event.data != 'string') {
-      engine.terminate();
-      self.close();
-    }
-  };
-  engine.onerror = function() {
-    Tovek_exit(1);
-  };
-  // Lines wait here while the ring is full.
-  var queued = [];
-  var feed = function() {
-    while (queued.length) {
-      var taken = ring.put(queued[0]);
-      if (taken < queued[0].length) {
-        queued[0] = queued[0].subarray(taken);
-        setTimeout(feed, 1);
-        return;
+  if (Tovek_load(['input_ring.js'])) {
+    var ring = new Tovek_input_ring.Ring();
+    var feeder = new Tovek_input_ring.Feeder(ring);
+    var engine = new Worker(self.location.href, {name: 'tovek-engine'});
+    engine.postMessage({ring: ring.buffer});
+    engine.onmessage = function(event) {
+      self.postMessage(event.data);
+      if (typeof event.data != 'string') {
+        engine.terminate();
+        self.close();
       }
-      queued.shift();
-    }
-  };
-  self.onmessage = function(event) {
-    if (typeof event.data != 'string') return;
-    queued.push(Tovek_encoder.encode(event.data + '\n'));
-    if (queued.length === 1) feed();
-  };
-} else {
-  importScripts('tovek-engine-async.js');
+    };
+    engine.onerror = function(event) {
+      Tovek_failed('the engine\'s own worker could not run: ' + (event.message || 'it did not load'));
+    };
+    self.onmessage = function(event) {
+      if (typeof event.data == 'string') feeder.push(Tovek_encoder.encode(event.data + '\n'));
+    };
+  }
+} else if (Tovek_load(['output_lines.js', 'tovek-engine-async.js'])) {
   var received = [];
   var waiter = null;  // the engine's read, waiting for a line
   var yielding = new MessageChannel();
@@ -117,32 +115,29 @@ if (self.name === 'tovek-engine') {
       take();
     }
   };
-  Tovek_engine({
-    tovekHost: {
-      read: function(room, done) {
-        var take = function() {
-          var first = received[0];
-          if (first.length <= room) {
-            received.shift();
-            done(first);
-          } else {
-            received[0] = first.subarray(room);
-            done(first.subarray(0, room));
-          }
-        };
-        if (received.length) take();
-        else waiter = take;
-      },
-      waiting: function(done) {
-        if (received.length) {
-          done(held());
-          return;
+  Tovek_start('tovek-engine-async', {
+    read: function(room, done) {
+      var take = function() {
+        var first = received[0];
+        if (first.length <= room) {
+          received.shift();
+          done(first);
+        } else {
+          received[0] = first.subarray(room);
+          done(first.subarray(0, room));
         }
-        resume = done;
-        yielding.port2.postMessage(0);
-      },
-      write: Tovek_lines(function(line) { self.postMessage(line); }),
+      };
+      if (received.length) take();
+      else waiter = take;
     },
-    onExit: Tovek_exit,
-  }).catch(Tovek_failed);
+    waiting: function(done) {
+      if (received.length) {
+        done(held());
+        return;
+      }
+      resume = done;
+      yielding.port2.postMessage(0);
+    },
+    write: Tovek_output_lines(function(line) { self.postMessage(line); }),
+  });
 }
