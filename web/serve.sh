@@ -4,5 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 port=${1:-8080}
+# A port that is taken is said at once, not after the build.
+node web/serve.mjs --check "$port"
 bash web/build.sh
 exec node web/serve.mjs build-web/site "$port"
