@@ -136,8 +136,9 @@ fi
 # through the protocol tests, the running-search behaviours, the recorded transcripts and, with
 # the WebAssembly tovek-tool, the bench signature and the tool's counts; two games against
 # stockfish with real clocks and no forfeit; the npm package installed into a project of its
-# own; and the worker in Chromium (tests/web/worker_test.mjs). Needs Debian's emscripten,
-# node-acorn, nodejs and npm, and for the worker chromium and `npm ci`.
+# own, its README's examples and its API under Node (the native engine's lines at depth 8) and in
+# Chromium; web/serve.sh on a busy port; and the worker in Chromium (tests/web/worker_test.mjs).
+# Needs Debian's emscripten, node-acorn, nodejs and npm, and for Chromium chromium and `npm ci`.
 echo "== WebAssembly: the engine under Node and in Chromium"
 if command -v emcc >/dev/null && command -v node >/dev/null && command -v npm >/dev/null; then
     web_started=$(date +%s)
@@ -150,9 +151,11 @@ if command -v emcc >/dev/null && command -v node >/dev/null && command -v npm >/
     "${node_engine[@]}" TOVEK_MATCH_GAMES=2 TOVEK_MATCH_CLOCK=5+0.05 TOVEK_MATCH_MAX_PLIES=120 \
         TOVEK_MATCH_OPPONENTS=stockfish TOVEK_MATCH_NO_FORFEITS=1 \
         build/tovek_tests --gtest_filter=Match.OnDemand || web_failed=1
-    node --test tests/web/engine_node_test.mjs || web_failed=1
+    node --test tests/web/engine_node_test.mjs tests/web/npm_node_test.mjs tests/web/serve_test.mjs ||
+        web_failed=1
     if [[ -x /usr/bin/chromium && -d node_modules/puppeteer-core ]]; then
-        node --test tests/web/worker_test.mjs || web_failed=1
+        node --test --test-concurrency=1 tests/web/worker_test.mjs tests/web/npm_browser_test.mjs ||
+            web_failed=1
     else
         echo "chromium or the npm packages are missing (Debian: chromium; npm ci): worker tests skipped"
     fi
