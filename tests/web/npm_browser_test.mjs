@@ -112,8 +112,8 @@ test("without its .wasm the README's examples for pages are told which file and 
 });
 
 // Runs a function in an empty page of the site.
-async function inProbe(site, probe) {
-    const page = await browser.newPage();
+async function inProbe(site, probe, inBrowser = browser) {
+    const page = await inBrowser.newPage();
     await page.goto(`${address}${site}/probe.html`);
     try {
         return await page.evaluate(probe);
@@ -161,5 +161,25 @@ test("the engine object in a page reports the error and the worker its reason wh
         }));
         assert.deepEqual(module, {type: "exit", status: 1,
             reason: "tovek-worker.js runs as a classic worker: start it with new Worker(url), without {type: \"module\"}"}, site);
+    }
+});
+
+test("in a browser without WebAssembly the engine object and the worker say so", async () => {
+    // V8 without its compilers has no WebAssembly, in the page and in its workers.
+    const jitless = await launchChromium(profile, ["--js-flags=--jitless"]);
+    try {
+        for (const site of ["isolated", "plain"]) {
+            const found = await inProbe(site, async () => {
+                const {createEngine} = await import("./tovek/browser.mjs");
+                const created = await createEngine().then(() => "created", (error) => error.message);
+                const worker = new Worker("tovek/tovek-worker.js");
+                const exit = await new Promise((resolve) => (worker.onmessage = (event) => resolve(event.data)));
+                return {page: typeof WebAssembly, created, exit};
+            }, jitless);
+            assert.deepEqual(found, {page: "undefined", created: "tovek: this browser has no WebAssembly, which the engine needs",
+                exit: {type: "exit", status: 1, reason: "this browser has no WebAssembly, which the engine needs"}}, site);
+        }
+    } finally {
+        await jitless.close();
     }
 });
