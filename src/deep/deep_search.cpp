@@ -227,7 +227,8 @@ Deep_outcome Deepen(Bitboard& b, const Deep_request& request) {
             root.moves[i].previous_score = root.moves[i].score;
         // Past the lines shown, the others are ordered by their last known score.
         Outcome_fill(outcome, depth);
-        const std::int64_t elapsed = Clock_ms() - run.start_ms;
+        const std::int64_t now = Clock_ms();
+        const std::int64_t elapsed = now - run.start_ms;
         if (!request.silent)
             for (int k = 0; k < root.lines; ++k)
                 Write_line_info(root.moves[k].line, depth, run.seldepth, k + 1, run.nodes, elapsed);
@@ -237,11 +238,14 @@ Deep_outcome Deepen(Bitboard& b, const Deep_request& request) {
             break;
         // One legal move on a clock: no time is needed to find it.
         if (root.count == 1 && run.soft_ms >= 0 && !request.infinite) break;
-        if (run.soft_ms >= 0 && Iteration_would_overrun(elapsed, run.soft_ms)) break;
+        if (run.soft_ms >= 0 && Iteration_would_overrun(now - run.clock_from_ms, run.soft_ms))
+            break;
         if (run.node_limit >= 0 && run.nodes >= run.node_limit) break;
     }
-    // Searched to its end without "stop": an infinite search still waits for it.
-    if (request.infinite && !request.silent && !run.stop) Wait_for_stop();
+    // Searched to its end without "stop": an infinite search still waits for it, and one still
+    // pondering for "ponderhit" too.
+    if ((request.infinite || run.pondering) && !request.silent && !run.stop)
+        Wait_for_stop(request.infinite);
     // Stopped before the first iteration ended, as on a crowded board: the best move searched
     // so far, or the first in the search's order.
     if (!outcome.best) {
@@ -272,6 +276,7 @@ Deep_outcome Deep_go(Bitboard& b, const Game_record& game, const Deep_request& r
 
     run = Search_run{};
     run.start_ms = request.line_read_ms;
+    run.clock_from_ms = request.line_read_ms;
     run.node_limit = request.nodes;
     const Time_plan plan = Time_plan_of(request);
     run.soft_ms = plan.soft_ms;
@@ -281,6 +286,15 @@ Deep_outcome Deep_go(Bitboard& b, const Game_record& game, const Deep_request& r
     const bool unbounded = request.depth < 0 && request.nodes < 0 && request.move_time < 0 &&
                            request.own_clock < 0 && request.mate < 0;
     run.end_of_input_stops = (request.infinite || unbounded) && !request.silent;
+    if (request.ponder && !request.silent) {
+        // Thinking on the opponent's time: the clock counts only from "ponderhit".
+        run.pondering = true;
+        run.hit_soft_ms = run.soft_ms;
+        run.hit_hard_ms = run.hard_ms;
+        run.hit_end_of_input_stops = run.end_of_input_stops;
+        run.soft_ms = run.hard_ms = -1;
+        run.end_of_input_stops = true;
+    }
     run.look_count = 1;
     run.input_looks = 1;
     if (request.silent) run.input_looks = 1 << 30;

@@ -23,9 +23,18 @@ constexpr std::int32_t Input_interval = 4;
 
 char input_line[Line_capacity];
 
-// Obeys a line read during a search: "quit", "stop" and "isready" at once, "ponderhit" has
-// nothing to change; any other line is the GUI's next command and waits for the command loop.
-// A search that nothing but "stop" would end ends with it: the GUI has gone on.
+// The move pondered on was played: from now on the search is the one its "go" line asks for.
+void Ponder_hit() {
+    run.pondering = false;
+    run.clock_from_ms = Clock_ms();
+    run.soft_ms = run.hit_soft_ms;
+    run.hard_ms = run.hit_hard_ms;
+    run.end_of_input_stops = run.hit_end_of_input_stops;
+}
+
+// Obeys a line read during a search: "quit", "stop", "isready" and "ponderhit" at once; any
+// other line is the GUI's next command and waits for the command loop. A search that nothing
+// but "stop" would end ends with it: the GUI has gone on.
 void Take(const char* line) {
     if (std::strcmp(line, "quit") == 0) {
         Table_release();
@@ -35,7 +44,9 @@ void Take(const char* line) {
         run.stop = true;
     } else if (std::strcmp(line, "isready") == 0) {
         Write_output(Readyok_text);
-    } else if (std::strcmp(line, "ponderhit") != 0) {
+    } else if (std::strcmp(line, "ponderhit") == 0) {
+        if (run.pondering) Ponder_hit();
+    } else {
         Keep_for_later(line);
         if (run.end_of_input_stops) run.stop = true;
     }
@@ -49,8 +60,8 @@ void Poll_input() {
 
 }  // namespace
 
-void Wait_for_stop() {
-    while (!run.stop) {
+void Wait_for_stop(bool infinite) {
+    while (!run.stop && (infinite || run.pondering)) {
         if (!Read_input_line(input_line)) return;
         Take(input_line);
     }
@@ -63,7 +74,7 @@ void Look_at_limits() {
         const std::int64_t left = run.node_limit - run.nodes;
         if (left < next) next = left < 1 ? 1 : static_cast<std::int32_t>(left);
     }
-    if (run.hard_ms >= 0 && Clock_ms() - run.start_ms >= run.hard_ms) run.stop = true;
+    if (run.hard_ms >= 0 && Clock_ms() - run.clock_from_ms >= run.hard_ms) run.stop = true;
     if (--run.input_looks <= 0) {
         run.input_looks = Input_interval;
         Poll_input();

@@ -16,8 +16,14 @@ struct Search_run {
     std::int32_t seldepth;
     bool stop;
     std::int64_t start_ms;
-    std::int64_t soft_ms;     // after this much, no new iteration; -1: none
-    std::int64_t hard_ms;     // at this much, the search ends; -1: none
+    std::int64_t clock_from_ms;  // the deadlines count from here: the "go" line or "ponderhit"
+    std::int64_t soft_ms;        // after this much, no new iteration; -1: none
+    std::int64_t hard_ms;        // at this much, the search ends; -1: none
+    // "go ponder": no deadline and no answer until "ponderhit", which sets these.
+    bool pondering;
+    std::int64_t hit_soft_ms;
+    std::int64_t hit_hard_ms;
+    bool hit_end_of_input_stops;
     std::int64_t node_limit;  // -1: none
     // A search with no limit of its own: it ends when input ends, since nobody is left to send
     // "stop", and when the GUI has gone on to its next command.
@@ -37,8 +43,9 @@ extern std::int32_t key_base;  // index of the root's key
 // The look at the clock, the node count and input, every so many nodes.
 void Look_at_limits();
 
-// After the last iteration of an infinite search: waits for "stop", "quit" or the end of input.
-void Wait_for_stop();
+// After the last iteration of an infinite search, or of one still pondering: waits for "stop",
+// "quit" or the end of input, or for "ponderhit" when only the pondering holds the answer.
+void Wait_for_stop(bool infinite);
 
 inline void Count_node() {
     ++run.nodes;

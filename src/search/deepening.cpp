@@ -11,6 +11,7 @@
 #include "eval/evaluate.h"
 #include "io/clock.h"
 #include "io/output.h"
+#include "search/quiesce.h"
 #include "search/root.h"
 #include "search/root_lines.h"
 #include "search/search_state.h"
@@ -38,6 +39,9 @@ bool First_legal_move(Bitboard& b, Move& first) {
     return false;
 }
 
+// Whether "bestmove" names the answer its line expects, for a GUI that ponders.
+bool ponder_move_named = false;
+
 void Write_bestmove(Bitboard& b, bool searched) {
     Output_text text{};
     Append(text, "bestmove ");
@@ -46,6 +50,10 @@ void Write_bestmove(Bitboard& b, bool searched) {
         Append_square(text, best_from);
         Append_square(text, best_to);
         Append_promotion_letter(text, best_line.moves[0]);
+        if (ponder_move_named && best_line.length > 1) {
+            Append(text, " ponder ");
+            Append_move(text, best_line.moves[1]);
+        }
     } else if (b.colour_move == 1 ? First_legal_move<White>(b, first)
                                   : First_legal_move<Black>(b, first)) {
         Append_move(text, first);
@@ -74,12 +82,14 @@ Search_limits Limits_of(const Go_parameters& go, bool white_to_move) {
         if (limits.time_budget != -1) {
             limits.depth_limit = Max_iterations;
             limits.clock_guarded = go.move_time == -1;
-            limits.clock_guard = own_clock / 2;
+            // Half the clock, and never what the answer's way to the GUI needs of it.
+            const double kept = own_clock - static_cast<double>(go.overhead_ms) / 1000;
+            limits.clock_guard = own_clock / 2 < kept ? own_clock / 2 : kept > 0 ? kept : 0;
         }
     }
     if (go.move_time != -1) {
         limits.time_budget = go.move_time;
-        const auto after = static_cast<std::int64_t>(go.move_time * 1000) - Move_time_overhead_ms;
+        const auto after = static_cast<std::int64_t>(go.move_time * 1000) - go.overhead_ms;
         limits.deadline_after_ms = after > 0 ? after : 0;
     }
     if (go.infinite) {
@@ -166,13 +176,53 @@ int Mate_in(int score, bool white_to_move, int length) {
 
 }  // namespace
 
+namespace {
+
+// The limits the iterations obey, which "ponderhit" replaces; the "go" line they then come from,
+// with the plan and side it was searched with.
+Search_limits limits;
+Go_parameters ponder_go;
+Search_plan ponder_plan;
+bool ponder_white;
+double last_iteration_seconds;
+
+}  // namespace
+
+void Ponder_hit() {
+    search_state.pondering = false;
+    search_state.ponder_hit_ms = Clock_ms();
+    ponder_go.line_read_ms = search_state.ponder_hit_ms;
+    limits = Limits_of(ponder_go, ponder_white);
+    Limits_watch(ponder_go, limits, ponder_plan);
+    // Past the iteration after which the line's own search would have stopped: answer now.
+    if (limits.time_budget != -1 && last_iteration_seconds > limits.time_budget)
+        search_state.stop_search = true;
+}
+
 Deepening_result Deepening_iterate(Bitboard& b, const Go_parameters& go, const Game_history& game,
                                    std::int64_t& node_start) {
     const bool white_to_move = b.colour_move == 1;
-    const Search_limits limits = Limits_of(go, white_to_move);
     const Search_plan plan = Plan_of(go);
     Root_prepare(go, plan);
-    Limits_watch(go, limits, plan);
+    ponder_move_named = go.ponder_move_named;
+    last_iteration_seconds = 0;
+    search_state.pondering = go.ponder;
+    if (go.ponder) {
+        // Until "ponderhit", a search with neither clock nor move time: one that only "stop"
+        // ends, unless the line gives a depth.
+        ponder_go = go;
+        ponder_plan = plan;
+        ponder_white = white_to_move;
+        static Go_parameters unclocked;
+        unclocked = go;
+        unclocked.white_clock = unclocked.black_clock = unclocked.move_time = -1;
+        unclocked.infinite = go.depth == -1;
+        limits = Limits_of(unclocked, white_to_move);
+        Limits_watch(unclocked, limits, plan);
+    } else {
+        limits = Limits_of(go, white_to_move);
+        Limits_watch(go, limits, plan);
+    }
 
     node_start = 0;
     std::memset(history, 0, sizeof history);
@@ -199,6 +249,7 @@ Deepening_result Deepening_iterate(Bitboard& b, const Go_parameters& go, const G
                                         : Root<Black>(b, game, depth, node_start);
         const double seconds = static_cast<double>(Clock_ms() - start) / 1000.0;
         const Iteration_figures figures{depth, search_state.node_count, seconds};
+        last_iteration_seconds = seconds;
         total_nodes += figures.nodes;
 
         if (b.eval != material) Write_output("ERROR test_eval != bitboard->eval\n");
@@ -218,6 +269,9 @@ Deepening_result Deepening_iterate(Bitboard& b, const Go_parameters& go, const G
         }
         if (limits.time_budget != -1 && seconds > limits.time_budget) break;
     }
+    // Done before the move pondered on was played or not: the answer waits for the GUI.
+    if (search_state.pondering) Ponder_wait();
+    search_state.pondering = false;
 
     return {total_nodes, searched, complete, limits};
 }

@@ -10,6 +10,10 @@
 #include "search/search_state.h"
 #include "search/strength_plan.h"
 
+// Milliseconds kept from a move time, and from the clock, for the answer to reach the GUI, when
+// the GUI does not say.
+inline constexpr std::int64_t Move_time_overhead_ms = 10;
+
 // What the "go" line asked for; -1 stands for a value not given. Clocks are in seconds.
 struct Go_parameters {
     std::int32_t depth = -1;
@@ -21,6 +25,11 @@ struct Go_parameters {
     double black_increment = 0;
     std::int32_t moves_to_go = -1;
     bool infinite = false;
+    // On the opponent's time: no deadline and no answer until "ponderhit" (from which the
+    // line's limits count) or "stop".
+    bool ponder = false;
+    bool ponder_move_named = false;  // "bestmove" names the answer its line expects as well
+    std::int64_t overhead_ms = Move_time_overhead_ms;
     // When the line was read (steady clock, milliseconds): the clock guard counts from there.
     std::int64_t line_read_ms = 0;
     // The limits beyond the clock, each only when given: the nodes of all iterations together,
@@ -51,10 +60,11 @@ struct Search_limits {
     std::int64_t deadline_after_ms;
 };
 
-// Milliseconds kept from a move time for the answer to reach the GUI.
-inline constexpr std::int64_t Move_time_overhead_ms = 10;
-
 Search_limits Limits_of(const Go_parameters& go, bool white_to_move);
+
+// The move pondered on was played: the search becomes the one its "go" line asks for, its
+// limits counted from now.
+void Ponder_hit();
 
 struct Iteration_figures {
     int depth;

@@ -9,6 +9,7 @@
 #include "io/clock.h"
 #include "io/input.h"
 #include "io/output.h"
+#include "search/deepening.h"
 #include "search/hash_table.h"
 #include "search/repetition.h"
 #include "search/search_state.h"
@@ -25,20 +26,25 @@ bool Clock_guard_passed() {
                search_state.clock_guard;
 }
 
-// Reads a waiting line and obeys it: "quit" ends the process, "stop" ends the search,
-// "isready" is answered; anything else is dropped. Then the clock guard.
-void Poll_input() {
-    if (Input_available() && Read_line(search_state.search_line)) {
-        const char* line = search_state.search_line;
-        if (std::strcmp(line, "quit") == 0) {
-            Hash_release();
-            std::exit(1);
-        }
-        if (std::strcmp(line, "stop") == 0)
-            search_state.stop_search = true;
-        else if (std::strcmp(line, "isready") == 0)
-            Write_output(Readyok_text);
+// Obeys a line read during a search: "quit" ends the process, "stop" ends the search,
+// "isready" is answered, "ponderhit" ends the pondering; anything else is dropped.
+void Take_line(const char* line) {
+    if (std::strcmp(line, "quit") == 0) {
+        Hash_release();
+        std::exit(1);
     }
+    if (std::strcmp(line, "stop") == 0)
+        search_state.stop_search = true;
+    else if (std::strcmp(line, "isready") == 0)
+        Write_output(Readyok_text);
+    else if (std::strcmp(line, "ponderhit") == 0 && search_state.pondering)
+        Ponder_hit();
+}
+
+// Reads a waiting line and obeys it. Then the clock guard.
+void Poll_input() {
+    if (Input_available() && Read_line(search_state.search_line))
+        Take_line(search_state.search_line);
     if (Input_ended() && stop_at_end_of_input) search_state.stop_search = true;
     if (Clock_guard_passed()) search_state.stop_search = true;
 }
@@ -48,6 +54,13 @@ void Poll_input() {
 constexpr std::int32_t Limit_interval = 256;
 
 }  // namespace
+
+void Ponder_wait() {
+    while (search_state.pondering && !search_state.stop_search) {
+        if (!Read_line(search_state.search_line)) return;
+        Take_line(search_state.search_line);
+    }
+}
 
 std::int32_t Look_at_limits() {
     std::int32_t next = Limit_interval;

@@ -15,6 +15,10 @@ int Leaf(Bitboard& b, const Game_history& game, int alpha, int beta, int ply);
 // limit is looked at more often as it nears.
 std::int32_t Look_at_limits();
 
+// A pondering search that has ended on its own: waits for "ponderhit" or "stop" (or the end
+// of input), answering "isready" and obeying "quit" meanwhile.
+void Ponder_wait();
+
 template <Color Us>
 int Quiesce(Bitboard& b, int alpha, int beta, int ply);
 

@@ -63,6 +63,9 @@ struct Search_state {
     bool node_stop_reached;
     bool deadline_set;
     std::int64_t deadline_ms;  // steady clock
+    // "go ponder" until "ponderhit" or "stop"; when the "ponderhit" came (steady clock).
+    bool pondering;
+    std::int64_t ponder_hit_ms;
 };
 
 struct PV_record {

@@ -63,6 +63,10 @@ Go_parameters Go_parse(std::string_view line) {
             go.infinite = true;
             continue;
         }
+        if (token == "ponder") {
+            go.ponder = true;
+            continue;
+        }
         if (token == "searchmoves") {
             // The moves run up to the first word that is not a move.
             Token_reader ahead = tokens;
@@ -78,7 +82,7 @@ Go_parameters Go_parse(std::string_view line) {
         const bool takes_value = token == "depth" || token == "wtime" || token == "btime" ||
                                  token == "winc" || token == "binc" || token == "movestogo" ||
                                  token == "movetime" || token == "nodes" || token == "mate";
-        // Anything else (ponder, ...) is passed over.
+        // Anything else is passed over.
         if (!takes_value) continue;
         // A keyword standing last has no value and is ignored.
         if (!tokens.Next(value)) break;
@@ -156,12 +160,13 @@ deep::Deep_request Deep_request_of(const Go_parameters& go, bool white_to_move) 
     request.own_increment = Milliseconds(white_to_move ? go.white_increment : go.black_increment);
     request.moves_to_go = go.moves_to_go;
     request.infinite = go.infinite;
+    request.ponder = go.ponder;
     request.multi_pv = engine_options.multi_pv;
     request.search_move_count = go.search_move_count;
     for (int k = 0; k < go.search_move_count; ++k)
         request.search_moves[k] = go.search_moves[k];
     request.line_read_ms = go.line_read_ms;
-    request.overhead_ms = Move_time_overhead_ms;
+    request.overhead_ms = go.overhead_ms;
     request.hash_megabytes = hash_megabytes;
     return request;
 }
@@ -174,6 +179,8 @@ void Go_command(std::string_view line, Bitboard& b, std::string_view moves_text,
     static Go_parameters go;
     go = Go_parse(line);
     go.line_read_ms = line_read_ms;
+    go.overhead_ms = engine_options.move_overhead_ms;
+    go.ponder_move_named = engine_options.ponder;
     Search_moves_resolve(b, go);
     // A rating up to the classic search's full strength is played by the classic search, one
     // above it by the deep search, whichever search is chosen; without one, the chosen search.

@@ -46,6 +46,18 @@ struct Words {
     }
 };
 
+// Two names of the same words, without regard to case or to how many blanks part them.
+bool Same_words(std::string_view a, std::string_view b) {
+    Words x{a}, y{b};
+    std::string_view u, v;
+    for (;;) {
+        const bool more_x = x.Next(u), more_y = y.Next(v);
+        if (more_x != more_y) return false;
+        if (!more_x) return true;
+        if (!Same_name(u, v)) return false;
+    }
+}
+
 // An optional sign and digits, nothing else; a value far beyond the range stays beyond it.
 bool Whole_number(std::string_view text, std::int64_t& value) {
     std::size_t at = 0;
@@ -85,13 +97,20 @@ void Search_value(std::string_view text, Search_kind& into) {
 }  // namespace
 
 void Engine_option_set(std::string_view line, Engine_options& options) {
-    // "setoption name <name> value <value>", each of the three names and every value one word.
+    // "setoption name <name> value <value>": a name of several words up to "value", and a
+    // value of one word.
     Words words{line};
-    std::string_view setoption, name_word, name, value_word, value, extra;
+    std::string_view setoption, name_word, word, value, extra;
     if (!words.Next(setoption) || setoption != "setoption") return;
-    if (!words.Next(name_word) || name_word != "name" || !words.Next(name)) return;
-    if (!words.Next(value_word) || value_word != "value" || !words.Next(value)) return;
-    if (words.Next(extra)) return;
+    if (!words.Next(name_word) || name_word != "name") return;
+    std::size_t name_start = 0, name_end = 0;
+    while (words.Next(word) && word != "value") {
+        if (name_end == 0) name_start = words.at - word.size();
+        name_end = words.at;
+    }
+    if (word != "value" || name_end == 0) return;
+    const std::string_view name = line.substr(name_start, name_end - name_start);
+    if (!words.Next(value) || words.Next(extra)) return;
 
     if (Same_name(name, "MultiPV"))
         Spin_value(value, 1, Multi_pv_max, options.multi_pv);
@@ -101,4 +120,8 @@ void Engine_option_set(std::string_view line, Engine_options& options) {
         Spin_value(value, Elo_min, Elo_max, options.elo);
     else if (Same_name(name, "Search"))
         Search_value(value, options.search);
+    else if (Same_words(name, "Move Overhead"))
+        Spin_value(value, 0, Move_overhead_max_ms, options.move_overhead_ms);
+    else if (Same_name(name, "Ponder"))
+        Check_value(value, options.ponder);
 }

@@ -8,6 +8,7 @@
 
 #include "io/output.h"
 #include "play/strength.h"
+#include "search/deepening.h"
 
 // Which search a "go" runs: the classic one, or the deep one.
 enum class Search_kind { classic, deep };
@@ -17,11 +18,14 @@ struct Engine_options {
     bool limit_strength = false;
     std::int32_t elo = Elo_default;
     Search_kind search = Search_kind::classic;
+    std::int32_t move_overhead_ms = Move_time_overhead_ms;
+    bool ponder = false;  // the GUI may ponder: "bestmove" names the expected answer
 };
 
 extern Engine_options engine_options;
 
 inline constexpr std::int32_t Multi_pv_max = 256;
+inline constexpr std::int32_t Move_overhead_max_ms = 5000;
 
 // The option lines of the answer to "uci", after the Hash line.
 void Append_option_lines(Output_text& text);

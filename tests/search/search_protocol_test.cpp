@@ -53,7 +53,7 @@ TEST(SearchProtocol, IterationLimits) {
     const Case cases[] = {
         {"go", 1},          {"go depth 2", 2},
         {"go depth -1", 1}, {"go depth 0", 0},
-        {"go depth -7", 0}, {"go ponder", 1},
+        {"go depth -7", 0}, {"go ponder depth 2", 2},
         {"go depth", 1},    {"go movestogo 5 winc 100 binc 100", 1},
     };
     for (const Case& c : cases) {

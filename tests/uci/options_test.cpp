@@ -64,6 +64,36 @@ TEST(Engine_option_set, NamesWithoutCaseValuesClampedMalformedIgnored) {
     }
 }
 
+// A name of two words is read whole, without regard to case or to the blanks between them.
+TEST(Engine_option_set, MoveOverheadAndPonder) {
+    const struct {
+        const char* line;
+        std::int32_t overhead_ms;
+        bool ponder;
+    } cases[] = {
+        {"setoption name Move Overhead value 100", 100, false},
+        {"setoption name move overhead value 100", 100, false},
+        {"setoption name Move   Overhead value 100", 100, false},
+        {"setoption name Move Overhead value 0", 0, false},
+        {"setoption name Move Overhead value -5", 0, false},  // clamped
+        {"setoption name Move Overhead value 5001", 5000, false},
+        {"setoption name Move Overhead value 1 2", 10, false},  // malformed: unchanged
+        {"setoption name Move value 100", 10, false},
+        {"setoption name Overhead value 100", 10, false},
+        {"setoption name MoveOverhead value 100", 10, false},
+        {"setoption name Move Overhead Time value 100", 10, false},
+        {"setoption name Ponder value true", 10, true},
+        {"setoption name ponder value TRUE", 10, true},
+        {"setoption name Ponder value yes", 10, false},
+    };
+    for (const auto& c : cases) {
+        Engine_options options;
+        Engine_option_set(c.line, options);
+        EXPECT_EQ(options.move_overhead_ms, c.overhead_ms) << c.line;
+        EXPECT_EQ(options.ponder, c.ponder) << c.line;
+    }
+}
+
 TEST(Engine_options, DefaultsAreOneLineAtFullStrengthWithinTheRange) {
     const Engine_options options;
     EXPECT_EQ(options.multi_pv, 1);
