@@ -277,6 +277,7 @@ Deep_outcome Deep_go(Bitboard& b, const Game_record& game, const Deep_request& r
     run = Search_run{};
     run.start_ms = request.line_read_ms;
     run.clock_from_ms = request.line_read_ms;
+    run.show_wdl = request.show_wdl;
     run.node_limit = request.nodes;
     const Time_plan plan = Time_plan_of(request);
     run.soft_ms = plan.soft_ms;

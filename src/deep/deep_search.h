@@ -23,7 +23,8 @@ struct Deep_request {
     std::int64_t own_increment = 0;
     std::int32_t moves_to_go = -1;
     bool infinite = false;
-    bool ponder = false;  // on the opponent's time: no deadline and no answer before "ponderhit"
+    bool ponder = false;    // on the opponent's time: no deadline and no answer before "ponderhit"
+    bool show_wdl = false;  // info lines with the score's chances of a win, draw and loss
     std::int32_t multi_pv = 1;
     std::int32_t search_move_count = 0;
     Move search_moves[Max_moves] = {};

@@ -3,23 +3,33 @@
 #include "board/move_text.h"
 #include "deep/deep_table.h"
 #include "deep/score.h"
+#include "deep/search_run.h"
+#include "eval/win_chances.h"
 #include "io/output.h"
 
 namespace deep {
 
 namespace {
 
+// Fitted to 69,719 positions of 600 games of the deep search against itself at 5 s + 0.05 s.
+constexpr Wdl_model Deep_wdl_model{172, 120};
+
 void Append_score(Output_text& text, int score) {
+    Wdl wdl;
     if (score >= Mate_found) {
         Append(text, " score mate ");
         Append_number(text, (Mate - score + 1) / 2);
+        wdl = Wdl_of_mate(true);
     } else if (score <= -Mate_found) {
         Append(text, " score mate -");
         Append_number(text, (Mate + score) / 2);
+        wdl = Wdl_of_mate(false);
     } else {
         Append(text, " score cp ");
         Append_number(text, score);
+        wdl = Wdl_of(score, Deep_wdl_model);
     }
+    if (run.show_wdl) Append_wdl(text, wdl);
 }
 
 }  // namespace

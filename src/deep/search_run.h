@@ -24,6 +24,7 @@ struct Search_run {
     std::int64_t hit_soft_ms;
     std::int64_t hit_hard_ms;
     bool hit_end_of_input_stops;
+    bool show_wdl;
     std::int64_t node_limit;  // -1: none
     // A search with no limit of its own: it ends when input ends, since nobody is left to send
     // "stop", and when the GUI has gone on to its next command.

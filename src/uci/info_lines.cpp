@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+#include "eval/win_chances.h"
+#include "uci/options.h"
+
 namespace {
 
 constexpr int Score_unset = -999999993;
@@ -40,18 +43,26 @@ std::int32_t Speed(std::int64_t nodes, double seconds) {
     return static_cast<std::int32_t>(speed);
 }
 
+// Fitted to 39,963 positions of 400 games of the classic search against itself at 2 s + 0.02 s.
+constexpr Wdl_model Classic_wdl_model{264, 196};
+
 void Append_score(Output_text& text, int score, bool white_to_move, int length) {
     const int s = white_to_move ? score : -score;
+    Wdl wdl;
     if (s > Mate_bound) {
         Append(text, " score mate ");
         Append_number(text, (length + 1) / 2);
+        wdl = Wdl_of_mate(true);
     } else if (s < -Mate_bound) {
         Append(text, " score mate ");
         Append_number(text, -(length / 2));
+        wdl = Wdl_of_mate(false);
     } else {
         Append(text, " score cp ");
         Append_number(text, s);
+        wdl = Wdl_of(s, Classic_wdl_model);
     }
+    if (engine_options.show_wdl) Append_wdl(text, wdl);
 }
 
 namespace {

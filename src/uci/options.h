@@ -19,7 +19,8 @@ struct Engine_options {
     std::int32_t elo = Elo_default;
     Search_kind search = Search_kind::classic;
     std::int32_t move_overhead_ms = Move_time_overhead_ms;
-    bool ponder = false;  // the GUI may ponder: "bestmove" names the expected answer
+    bool ponder = false;    // the GUI may ponder: "bestmove" names the expected answer
+    bool show_wdl = false;  // info lines with a score carry its chances of a win, draw and loss
 };
 
 extern Engine_options engine_options;

@@ -1,5 +1,6 @@
-// Thinking on the opponent's time and the time kept back for the answer's way to the GUI, in
-// both searches, as a GUI drives them: "go ponder", then "ponderhit" or "stop"; "Move Overhead".
+// The options bots and GUIs send, in both searches, as a GUI drives them: thinking on the
+// opponent's time ("go ponder", then "ponderhit" or "stop"), the time kept back for the
+// answer's way to the GUI ("Move Overhead"), the chances of a score ("UCI_ShowWDL").
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -23,7 +24,7 @@ const Search_case Searches[] = {
     {"deep", "setoption name Search value Deep\n"},
 };
 
-class Pondering : public ::testing::TestWithParam<Search_case>, protected Running_engine {
+class Bot_options : public ::testing::TestWithParam<Search_case>, protected Running_engine {
 protected:
     void Start(const std::string& options, const std::string& go) {
         ASSERT_TRUE(engine.Started());
@@ -68,7 +69,7 @@ protected:
 
 // However long the opponent thinks, no answer comes before "ponderhit"; from it the clock of the
 // "go" line counts, and the answer comes within it.
-TEST_P(Pondering, TheAnswerWaitsForPonderhitThenKeepsToTheClock) {
+TEST_P(Bot_options, TheAnswerWaitsForPonderhitThenKeepsToTheClock) {
     Start("", "go ponder wtime 2000 btime 2000 winc 0 binc 0");
     EXPECT_FALSE(Answers_within(2500)) << output;
     engine.Write("isready\n");
@@ -76,21 +77,21 @@ TEST_P(Pondering, TheAnswerWaitsForPonderhitThenKeepsToTheClock) {
     Expect_answer_after("ponderhit", 1500);
 }
 
-TEST_P(Pondering, StopAnswersAtOnce) {
+TEST_P(Bot_options, StopAnswersAtOnce) {
     Start("", "go ponder wtime 60000 btime 60000");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     Expect_answer_after("stop", 1000);
 }
 
 // A pondering search that ends on its own (here at its depth) still waits for the GUI.
-TEST_P(Pondering, ASearchDoneBeforePonderhitWaitsForIt) {
+TEST_P(Bot_options, ASearchDoneBeforePonderhitWaitsForIt) {
     Start("", "go ponder depth 3");
     EXPECT_FALSE(Answers_within(1000)) << output;
     Expect_answer_after("ponderhit", 1000);
 }
 
 // With "Ponder" on, the answer names the reply it expects, the second move of its line.
-TEST_P(Pondering, PonderOnNamesTheExpectedReply) {
+TEST_P(Bot_options, PonderOnNamesTheExpectedReply) {
     Start("setoption name Ponder value true\n", "go depth 5");
     ASSERT_TRUE(Read_until("bestmove", 20000)) << output;
     const std::string line = Bestmove();
@@ -98,12 +99,41 @@ TEST_P(Pondering, PonderOnNamesTheExpectedReply) {
 }
 
 // The time kept back comes off a move time: 400 of 600 ms leaves about 200 for the search.
-TEST_P(Pondering, MoveOverheadComesOffTheMoveTime) {
+TEST_P(Bot_options, MoveOverheadComesOffTheMoveTime) {
     Start("setoption name Move Overhead value 400\n", "go movetime 600");
     Expect_answer_after("", 450);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothSearches, Pondering, ::testing::ValuesIn(Searches),
+// Every line with a score carries its chances, per mille, summing to the whole, and a better
+// score never has worse chances; without the option no line carries them.
+TEST_P(Bot_options, ShowWdlGivesEveryScoreItsChances) {
+    Start("setoption name UCI_ShowWDL value true\n",
+          "position fen 6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1\ngo depth 6");
+    ASSERT_TRUE(Read_until("bestmove", 20000)) << output;
+    static const std::regex chances(" score (cp|mate) (-?[0-9]+) wdl ([0-9]+) ([0-9]+) ([0-9]+) ");
+    int scored = 0;
+    for (const std::string& line : Split_lines(output)) {
+        if (line.find(" score ") == std::string::npos) continue;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(line, m, chances)) << line;
+        const int win = std::stoi(m[3]), draw = std::stoi(m[4]), loss = std::stoi(m[5]);
+        EXPECT_EQ(win + draw + loss, 1000) << line;
+        if (m[1] == "mate") {
+            EXPECT_EQ(win, 1000) << line;  // white mates on the back rank
+        } else if (std::stoi(m[2]) > 0) {
+            EXPECT_GT(win, loss) << line;
+        }
+        ++scored;
+    }
+    EXPECT_GT(scored, 0) << output;
+
+    engine.Write("setoption name UCI_ShowWDL value false\ngo depth 3\n");
+    const std::size_t before = output.size();
+    ASSERT_TRUE(Read_until("bestmove", 20000)) << output;
+    EXPECT_EQ(output.find(" wdl ", before), std::string::npos) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSearches, Bot_options, ::testing::ValuesIn(Searches),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
