@@ -12,8 +12,8 @@ import {join} from "node:path";
 import {Chess} from "chess.js";
 import {launchChromium} from "./support/chromium.mjs";
 import {
-    choose, clockTimes, DESKTOP, openPage, pagePgn, pageResult, PHONE, replayPgn, root, screenshot, screenshots,
-    seconds, setFen, shownFen, site, startGame, startServer, text, timeStop, waitForEngine, watch
+    answerConfirm, choose, clockTimes, DESKTOP, openPage, openPosition, openTab, pagePgn, pageResult, PHONE, replayPgn, root, screenshot, screenshots,
+    seconds, setFen, setInstantReplies, shownFen, site, startGame, startServer, text, timeStop, waitForEngine, watch
 } from "./support/page.mjs";
 import {Stockfish, stockfishPath} from "./support/stockfish.mjs";
 
@@ -99,6 +99,8 @@ describe("levels", () => {
             ratings.forEach((rating, at) => assert.ok(rating < Number(offered[2]) && (at === 0 || rating > ratings[at - 1]), String(ratings)));
 
             await choose(page, "#level", levels[index].value);
+            // The pause before a level's reply is tested on its own (page_flow_test.mjs).
+            await setInstantReplies(page, true);
             await startGame(page, {side: "w", timeControl: "600+5"});
             let plies = 0;
             let checkedOptions = false;
@@ -120,6 +122,7 @@ describe("levels", () => {
                 }
                 if (plies >= 200) {
                     await page.click("#resign");
+                    await answerConfirm(page, "yes");
                     break;
                 }
                 await typeMove(page, await stockfishMove(page, 8));
@@ -217,6 +220,10 @@ describe("analysis", () => {
             const expected = previewed.board().flat().filter(Boolean)
                 .map((piece) => `${piece.square}${piece.color}${piece.type}`).sort().join(" ");
             await page.waitForFunction(() => !document.getElementById("preview").hidden);
+            // The board draws the position on its next frame.
+            await page.waitForFunction((wanted) => [...document.querySelectorAll("#board g[data-piece]")]
+                .map((group) => group.dataset.square + group.dataset.piece).sort().join(" ") === wanted,
+            {timeout: 2000}, expected).catch(() => {});
             assert.equal(await pieces(), expected);
             await page.click("#preview-back");
             assert.equal(await page.$eval("#preview", (element) => element.hidden), true);
@@ -234,6 +241,7 @@ describe("review", () => {
     test("a 40-move game pasted is reviewed in under a minute; Cancel stops the engine within 1 s", async () => {
         const {page, problems} = await open();
         const pgn = readFileSync(join(games, "forty-moves.pgn"), "utf8");
+        await openTab(page, "review");
         await page.type("#review-pgn", pgn);
         const started = Date.now();
         await page.click("#review-pgn-start");
@@ -242,7 +250,7 @@ describe("review", () => {
         const summary = await text(page, "#review-summary");
         console.log(`review of 40 moves: ${elapsed.toFixed(1)} s; the page says: ${summary}`);
         assert.ok(elapsed < 60, `40 moves reviewed in ${elapsed.toFixed(1)} s`);
-        assert.match(summary, /^81 positions searched for [\d,]+ nodes each, in [\d.]+ s\.$/);
+        assert.match(summary, /^Judged by the engine's deep search: 81 positions searched for 200,000 nodes each, in [\d.]+ s\.$/);
         assert.equal(await page.$$eval("#review-graph rect.graph-hit", (bands) => bands.length), 81);
         assert.deepEqual(await listedMoves(page).then((moves) => moves.map((move) => move.replace(/[?!]+$/, ""))),
             replayPgn(pgn).history());
@@ -272,6 +280,7 @@ describe("review", () => {
     test("a game uploaded with a queen left en prise: the blunder marked with a better move, the graph leads there", async () => {
         const {page, problems} = await open();
         const file = join(games, "queen-left-en-prise.pgn");
+        await openTab(page, "review");
         const [chooser] = await Promise.all([page.waitForFileChooser(), page.click("#review-file")]);
         await chooser.accept([file]);
         await reviewDone(page, 60000);
@@ -328,6 +337,7 @@ describe("openings", () => {
     ];
     test("the opening's name and code after the moves typed, whatever their order", async () => {
         const {page, problems} = await open();
+        await openPosition(page);
         for (const {name, moves} of cases) {
             await page.click("#start-position");
             assert.equal(await text(page, "#opening"), "", "the start position has no name");
@@ -355,6 +365,7 @@ describe("kept across a reload", () => {
         const levels = await levelOptions(page);
         await choose(page, "#level", levels[2].value);
         await choose(page, "#lines", "2");
+        await setInstantReplies(page, true);
         await startGame(page, {side: "w", timeControl: "300+3"});
         for (let move = 0; move < 3; move++) {
             await personToMove(page);

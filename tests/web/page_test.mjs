@@ -11,7 +11,7 @@ import {join} from "node:path";
 import {Chess} from "chess.js";
 import {launchChromium} from "./support/chromium.mjs";
 import {
-    boardMove, clockTimes, DESKTOP, openPage as openPageIn, pagePgn, pageResult, PHONE, replayPgn, screenshot,
+    answerConfirm, boardMove, clockTimes, DESKTOP, openPage as openPageIn, openTab, pagePgn, pageResult, PHONE, replayPgn, screenshot,
     screenshots, seconds, setFen, shownFen, site, startGame, startServer, text, timeStop, waitForEngine
 } from "./support/page.mjs";
 
@@ -314,12 +314,14 @@ describe("the page", () => {
         await boardMove(page, {from: "d2", to: "d4", color: "w"}, false);
         await replied();
         await page.click("#resign");
+        await answerConfirm(page, "yes");
         assert.equal(await pageResult(page), "0-1");
         assert.match(await text(page, "#game-status"), /White resigns/);
         assert.match(await pagePgn(page), /^\[Result "0-1"\]$/m);
         // The first move of the game, chosen in the move list, is the position analysed.
         await page.click("#moves button[data-ply='1']");
         assert.equal(await shownFen(page), new Chess("rnbqkbnr/pppppppp/8/8/3P4/8/PPP1PPPP/RNBQKBNR b KQkq - 0 1").fen());
+        await openTab(page, "analyse");
         await page.click("#analyse");
         await page.waitForFunction(() => Number(document.getElementById("an-depth").textContent) >= 3);
         const line = new Chess(await shownFen(page));
@@ -345,6 +347,7 @@ describe("the page", () => {
         await page.click("#restart-engine");
         await waitForEngine(page, "ready", 60000);
         assert.equal(await page.$eval("#restart-engine", (button) => button.hidden), true);
+        await openTab(page, "analyse");
         await page.click("#analyse");
         await page.waitForFunction(() => document.getElementById("an-depth").textContent !== "-");
         await page.click("#stop");

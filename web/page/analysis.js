@@ -4,6 +4,7 @@
 // A move of a line, clicked, shows its position on the board.
 import {Chess} from "chess.js";
 import {FULL_STRENGTH_OPTIONS} from "./levels.js";
+import {judgingSearch} from "./reviewpanel.js";
 import {numberedMoves} from "./pgn.js";
 import {scoreText, whiteScore} from "./score.js";
 import {viewedChess, viewedFen} from "./state.js";
@@ -40,6 +41,12 @@ export class Analysis {
         ctx.$("an-lines").addEventListener("click", (event) => this.previewClicked(event));
     }
 
+    // Which of the engine's searches analyses.
+    describe() {
+        const search = judgingSearch(this.ctx.engine);
+        this.ctx.$("an-search").textContent = `By the engine's ${search}.`;
+    }
+
     setCount(count) {
         this.count = count;
         if (this.active) {
@@ -49,7 +56,7 @@ export class Analysis {
 
     async analyse() {
         const {state, engine, $} = this.ctx;
-        if (state.mode === "playing") {
+        if (state.mode === "playing" || state.learning) {
             return;
         }
         const chess = viewedChess(state);
@@ -65,6 +72,7 @@ export class Analysis {
         this.pending = [];
         this.lines = [];
         this.latest = null;
+        this.nodes = {total: 0, base: 0, last: 0};
         this.active = true;
         this.bestMove = null;
         state.preview = null;
@@ -93,6 +101,16 @@ export class Analysis {
     // shown together once the last of them has come, so that they are always in order.
     received(info, turn) {
         this.latest = info;
+        // The search's total: a count that starts again (a search that reports each iteration's
+        // own count) adds to what came before, so that the total only rises.
+        const nodes = this.nodes;
+        if (info.nodes !== undefined) {
+            if (info.nodes < nodes.last) {
+                nodes.base += nodes.last;
+            }
+            nodes.last = info.nodes;
+            nodes.total = Math.max(nodes.total, nodes.base + info.nodes);
+        }
         const line = {score: whiteScore(info.score, turn), pv: info.pv};
         if (this.expected === 1) {
             this.lines = [line];
@@ -153,7 +171,7 @@ export class Analysis {
         const number = (n) => (n === undefined ? "-" : n.toLocaleString("en-US"));
         $("an-depth").textContent = info?.depth ?? "-";
         $("an-score").textContent = this.lines[0] ? scoreText(this.lines[0].score) : "-";
-        $("an-nodes").textContent = number(info?.nodes);
+        $("an-nodes").textContent = info ? number(this.nodes.total) : "-";
         $("an-nps").textContent = number(info?.nps);
         if (!info) {
             $("an-best").textContent = "-";

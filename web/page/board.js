@@ -10,6 +10,29 @@ import {Arrows} from "cm-chessboard/src/extensions/arrows/Arrows.js";
 
 const LAST_MOVE = MARKER_TYPE.square;
 const CHECK = MARKER_TYPE.circleDangerFilled;
+const HINT = MARKER_TYPE.circlePrimary;
+
+// The library's promotion dialog stands half a square right of and below the square's corner
+// (it starts at the square's centre): here it covers the promotion square and the three below.
+class SquarePromotionDialog extends PromotionDialog {
+    redrawDialog() {
+        const view = this.chessboard.view;
+        const squareToPoint = view.squareToPoint;
+        // Upwards from a square of the lower half, downwards from one of the upper half.
+        const square = this.state.dialogParams?.square;
+        const rank = square ? Number(square.charAt(1)) : 8;
+        const upwards = (this.chessboard.getOrientation() === COLOR.white) === (rank < 5);
+        view.squareToPoint = (at) => {
+            const point = squareToPoint.call(view, at);
+            return {x: point.x - view.squareWidth / 2, y: point.y + (upwards ? 1 : -1) * view.squareHeight / 2};
+        };
+        try {
+            super.redrawDialog();
+        } finally {
+            view.squareToPoint = squareToPoint;
+        }
+    }
+}
 
 export class Board {
     /**
@@ -23,11 +46,23 @@ export class Board {
             style: {cssClass: "default-contrast", pieces: {file: "pieces/standard.svg"}, animationDuration: 150},
             extensions: [
                 {class: Markers, props: {autoMarkers: MARKER_TYPE.frame}},
-                {class: PromotionDialog},
+                {class: SquarePromotionDialog},
                 {class: Arrows},
                 {class: Accessibility, props: {language: "en", keyboardMoveInput: true, boardAsTable: false,
                     piecesAsList: false, movePieceForm: false}}
             ]
+        });
+        // The keyboard's frame on a square shows only when the board was reached by the
+        // keyboard, not after a click or a touch on it (style.css hides it otherwise).
+        let pointer = false;
+        element.addEventListener("pointerdown", () => {
+            pointer = true;
+            element.classList.remove("keyboard");
+        });
+        element.addEventListener("focusin", () => element.classList.toggle("keyboard", !pointer));
+        element.addEventListener("focusout", () => {
+            element.classList.remove("keyboard");
+            pointer = false;
         });
     }
 
@@ -47,18 +82,27 @@ export class Board {
     }
 
     /**
-     * Draws arrows [{from, to, rank}], rank 1 the best move: style.css draws the best one
-     * strongest. The board redraws only when they change.
+     * Draws arrows [{from, to, rank, kind}]: an engine's line ranked (rank 1 the best move, which
+     * style.css draws strongest), or a review's better move (kind "better") or a hint ("hint").
+     * The board redraws only when they change.
      */
     showArrows(arrows) {
-        const key = arrows.map(({from, to, rank}) => `${rank}${from}${to}`).join(" ");
+        const key = arrows.map(({from, to, rank, kind}) => `${kind || rank}${from}${to}`).join(" ");
         if (key === this.arrowsKey) {
             return;
         }
         this.arrowsKey = key;
         this.board.removeArrows();
-        for (const {from, to, rank} of arrows) {
-            this.board.addArrow({class: `arrow-pv arrow-rank-${rank}`}, from, to);
+        for (const {from, to, rank, kind} of arrows) {
+            this.board.addArrow({class: kind ? `arrow-${kind}` : `arrow-pv arrow-rank-${rank}`}, from, to);
+        }
+    }
+
+    // A circle on a square (a hint's piece), or none.
+    showHint(square) {
+        this.board.removeMarkers(HINT);
+        if (square) {
+            this.board.addMarker(HINT, square);
         }
     }
 
@@ -85,6 +129,9 @@ export class Board {
                 return moves.length > 0;
             }
             case INPUT_EVENT_TYPE.validateMoveInput: {
+                // Without the board's own animation of a clicked move: a reply that comes within
+                // it would leave the board deaf to the next click until it ends.
+                event.animate = false;
                 this.board.removeLegalMovesMarkers();
                 const {squareFrom: from, squareTo: to} = event;
                 if (!this.rules.legalMoves(from).some((move) => move.to === to)) {
@@ -115,17 +162,19 @@ export class Board {
     }
 
     flip() {
-        this.orient(this.board.getOrientation() === COLOR.white ? "b" : "w");
+        this.orient(this.orientation === "w" ? "b" : "w");
     }
 
     // Turning the board redraws it all, which a click in the meantime would miss: only on a change.
+    // The board turns on its next frame; the side at the bottom is known at once.
     orient(color) {
         if (color !== this.orientation) {
+            this.side = color;
             this.board.setOrientation(color === "w" ? COLOR.white : COLOR.black);
         }
     }
 
     get orientation() {
-        return this.board.getOrientation() === COLOR.white ? "w" : "b";
+        return this.side || (this.board.getOrientation() === COLOR.white ? "w" : "b");
     }
 }

@@ -1,6 +1,7 @@
 // The review's evaluation graph, in plain SVG: White's winning chances after each move (White's
 // share from the bottom), the marked moves as dots in their judgement's colour, and the position
-// shown as a line. A click on the graph, or the arrow keys on it, picks a position.
+// shown as a line. A click on the graph picks a position (the arrow keys go through the game
+// anywhere on the page: navigation.js).
 import {scoreText, whiteChance} from "./score.js";
 
 const NS = "http://www.w3.org/2000/svg";
@@ -32,13 +33,6 @@ export class EvalGraph {
             const ply = event.target.closest("[data-ply]")?.dataset.ply;
             if (ply !== undefined) {
                 this.pick(Number(ply));
-            }
-        });
-        container.addEventListener("keydown", (event) => {
-            const step = {ArrowLeft: -1, ArrowRight: 1, Home: -Infinity, End: Infinity}[event.key];
-            if (step !== undefined && this.plies) {
-                event.preventDefault();
-                this.pick(Math.max(0, Math.min(this.plies, this.current + step)));
             }
         });
     }

@@ -1,4 +1,5 @@
-// The moves of the game on the board, numbered, each a button that shows its position; with a
+// The moves of the game on the board, numbered, each a button that shows its position (during a
+// game too: looking back leaves the game as it is); with a
 // review, each inaccuracy, mistake or blunder marked on its move with the better move beside it.
 // Above them, the opening reached.
 
@@ -12,6 +13,7 @@ export function renderMoves(list, state, review) {
         if (!item || move.color === "w") {
             item = document.createElement("li");
             item.value = firstNumber + Math.floor((index + (blackFirst ? 1 : 0)) / 2);
+            item.dataset.number = String(item.value);
             list.append(item);
             if (move.color === "b") {
                 item.append(Object.assign(document.createElement("span"), {textContent: "…", className: "gap"}));
@@ -23,7 +25,6 @@ export function renderMoves(list, state, review) {
         button.type = "button";
         button.textContent = mark ? `${move.san}${mark.sign}` : move.san;
         button.dataset.ply = String(ply);
-        button.disabled = state.mode === "playing";
         if (mark) {
             button.dataset.mark = mark.kind;
             button.title = `${mark.label}: ${mark.better} was better`;
@@ -37,15 +38,24 @@ export function renderMoves(list, state, review) {
                 {className: `better ${mark.kind}`, textContent: `${mark.label}; better ${mark.better}`}));
         }
     });
-    // Within the list only (it is positioned): the page itself does not jump.
+    // Within the list only (it is positioned): the page itself does not jump. In rows the list
+    // scrolls down to the move shown, on a phone's strip sideways to it.
     const current = list.querySelector("[aria-current]");
-    if (current && state.mode !== "playing") {
+    if (current) {
         const top = current.offsetTop;
         if (top < list.scrollTop || top + current.offsetHeight > list.scrollTop + list.clientHeight) {
             list.scrollTop = top - list.clientHeight / 2;
         }
-    } else {
+        const left = current.offsetLeft;
+        if (left < list.scrollLeft || left + current.offsetWidth > list.scrollLeft + list.clientWidth) {
+            list.scrollLeft = left - list.clientWidth / 2;
+        }
+    } else if (state.view > 0) {
         list.scrollTop = list.scrollHeight;
+        list.scrollLeft = list.scrollWidth;
+    } else {
+        list.scrollTop = 0;
+        list.scrollLeft = 0;
     }
 }
 

@@ -50,11 +50,50 @@ export function numberedMoves(moves, startFen) {
     return words;
 }
 
+const comment = (text) => `{ ${text.replace(/[{}]/g, "")} }`;
+
+// The moves with a review's glyphs, comments and variations: a move number again for Black
+// after a comment or a variation, as PGN export format asks.
+function annotatedMoves(game, notes) {
+    const words = [];
+    if (notes.start) {
+        words.push(comment(notes.start));
+    }
+    let number = Number(game.startFen.split(" ")[5]) || 1;
+    let interrupted = true;
+    game.moves.forEach((move, index) => {
+        const note = notes.plies[index];
+        const label = `${number}${move.color === "w" ? "." : "..."}`;
+        if (move.color === "w" || interrupted) {
+            words.push(label);
+        }
+        words.push(move.san);
+        interrupted = false;
+        if (note?.nag) {
+            words.push(note.nag);
+        }
+        if (note?.comment) {
+            words.push(comment(note.comment));
+            interrupted = true;
+        }
+        if (note?.variation) {
+            words.push("(", label, note.variation, ")");
+            interrupted = true;
+        }
+        if (move.color === "b") {
+            number++;
+        }
+    });
+    return words;
+}
+
 /**
  * @param game {startFen, fromStart, moves: [{san, color}], ending}
  * @param info {white, black, whiteElo, blackElo, timeControl, date}
+ * @param notes a review's, or null: {tags: [[name, value]], start (a comment on the start
+ *     position), plies: [{nag, comment, variation (SAN)} | null] for each move}
  */
-export function gamePgn(game, info) {
+export function gamePgn(game, info, notes = null) {
     const result = game.ending ? game.ending.result : "*";
     const headers = [
         tag("Event", "Casual game"),
@@ -77,7 +116,10 @@ export function gamePgn(game, info) {
     if (game.ending) {
         headers.push(tag("Termination", game.ending.byTime ? "time forfeit" : "normal"));
     }
-    const words = numberedMoves(game.moves, game.startFen);
+    for (const [name, value] of notes?.tags || []) {
+        headers.push(tag(name, value));
+    }
+    const words = notes ? annotatedMoves(game, notes) : numberedMoves(game.moves, game.startFen);
     if (game.ending) {
         words.push(`{${game.ending.reason}}`);
     }
@@ -104,5 +146,14 @@ export function readPgn(text) {
         return {error: "The PGN holds no moves to review."};
     }
     const game = Game.replay(moves[0].before || headers.FEN || DEFAULT_POSITION, moves.map((move) => move.lan));
-    return game ? {game, headers} : {error: "The PGN's moves could not be replayed."};
+    if (!game) {
+        return {error: "The PGN's moves could not be replayed."};
+    }
+    // The result the PGN gives, where the board does not end the game itself.
+    const result = headers.Result;
+    if (!game.ending && ["1-0", "0-1", "1/2-1/2"].includes(result)) {
+        const winner = result === "1-0" ? "w" : result === "0-1" ? "b" : undefined;
+        game.ending = {result, reason: headers.Termination === "time forfeit" ? "time" : "as recorded", ...(winner ? {winner} : {})};
+    }
+    return {game, headers, comments: chess.getComments(), text: first};
 }

@@ -7,6 +7,12 @@ import {ENGINE_STATE} from "./engine.js";
 import {engineName, levelOptions} from "./levels.js";
 import {viewedFen} from "./state.js";
 import {savedGame} from "./storage.js";
+import {moveBudget, replyPause} from "./tempo.js";
+
+const wait = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// The clocks run from each side's first move on: White's first move and Black's are free.
+const clocksRun = (game) => game.moves.length >= 2;
 
 export function parseTimeControl(value) {
     const fixed = /^move(\d+)$/.exec(value);
@@ -39,12 +45,14 @@ export class Play {
     /** @param options {startFen, side ("w", "b", "random"), timeControl (text), level} */
     start({startFen, side, timeControl, level}) {
         const {state, engine, board, clocks, $} = this.ctx;
+        this.ctx.learning.stop();
         this.ctx.analysis.cancel();
         const game = new Game(startFen);
         if (game.legalMoves().length === 0) {
             $("move-message").textContent = "The position on the board has no legal move: no game can start from it.";
             return;
         }
+        this.reply = null;
         state.human = side === "random" ? (Math.random() < 0.5 ? "w" : "b") : side;
         state.game = game;
         state.view = 0;
@@ -65,8 +73,10 @@ export class Play {
     // The side to move's clock runs, and the engine moves if it is its turn.
     goOn() {
         const {state, clocks} = this.ctx;
-        if (state.timeControl.baseMs) {
+        if (state.timeControl.baseMs && clocksRun(state.game)) {
             clocks.start(state.game.turn);
+        } else {
+            clocks.stop();
         }
         this.save();
         this.ctx.render();
@@ -81,7 +91,7 @@ export class Play {
         const {state, clocks} = this.ctx;
         if (state.paused) {
             state.paused = false;
-            if (state.mode === "playing" && state.timeControl.baseMs) {
+            if (state.mode === "playing" && state.timeControl.baseMs && clocksRun(state.game)) {
                 clocks.start(state.game.turn);
             }
             this.ctx.render();
@@ -95,19 +105,28 @@ export class Play {
         const {state, engine, clocks, $} = this.ctx;
         const game = state.game;
         const tc = state.timeControl;
+        const token = {};
+        this.reply = token;
+        const level = state.level;
+        const engineLeft = clocks.remaining()[game.turn];
         let go = `movetime ${tc.moveTimeMs}`;
-        if (tc.baseMs) {
+        if (tc.baseMs && level.elo === null) {
+            // Full strength: a budget for this move from the engine's own clock.
+            const engineMoves = game.moves.filter((move) => move.color === game.turn).length;
+            go = `movetime ${moveBudget({leftMs: engineLeft, incrementMs: tc.incrementMs, engineMoves})}`;
+        } else if (tc.baseMs) {
             const left = clocks.remaining();
             go = `wtime ${Math.max(1, Math.round(left.w))} btime ${Math.max(1, Math.round(left.b))} ` +
                 `winc ${tc.incrementMs} binc ${tc.incrementMs}`;
         }
-        for (const [name, value] of Object.entries({...levelOptions(state.level), MultiPV: 1})) {
+        for (const [name, value] of Object.entries({...levelOptions(level), MultiPV: 1})) {
             engine.setOption(name, value);
         }
         state.enginePlays = true;
         this.ctx.render();
+        const started = performance.now();
         const move = await engine.go(game.fromStart ? null : game.startFen, game.uciMoves(), go, () => {});
-        if (game !== state.game || state.mode !== "playing") {
+        if (game !== state.game || state.mode !== "playing" || this.reply !== token) {
             return;
         }
         if (!move) {
@@ -118,6 +137,20 @@ export class Play {
             }
             return;
         }
+        if (level.elo !== null && !$("instant-replies").checked) {
+            // A level's reply after a person's pause; its clock runs meanwhile.
+            const pause = replyPause({elo: level.elo, eloRange: engine.options.UCI_Elo, baseMs: tc.baseMs,
+                incrementMs: tc.incrementMs, leftMs: engineLeft, legalMoves: game.legalMoves().length,
+                ply: game.moves.length, inCheck: game.chess.inCheck(), random: Math.random()});
+            const rest = pause - (performance.now() - started);
+            if (rest > 0) {
+                await wait(rest);
+                if (game !== state.game || state.mode !== "playing" || this.reply !== token) {
+                    return;
+                }
+            }
+        }
+        this.reply = null;
         state.enginePlays = false;
         const played = game.play(move);
         if (!played) {
@@ -158,10 +191,15 @@ export class Play {
     moveMade(played) {
         const {state, clocks} = this.ctx;
         const game = state.game;
-        state.view = game.moves.length;
+        // During a game a person looking back at an earlier position stays there.
+        if (state.mode !== "playing" || state.view >= game.moves.length - 1) {
+            state.view = game.moves.length;
+        }
         if (state.mode === "playing") {
-            if (state.timeControl.baseMs) {
+            if (state.timeControl.baseMs && game.moves.length > 2) {
                 clocks.press(played.color);
+            } else if (state.timeControl.baseMs && game.moves.length === 2) {
+                clocks.start(game.turn);
             }
             if (game.over) {
                 this.finish();
@@ -188,6 +226,7 @@ export class Play {
 
     finish() {
         const {state, clocks, engine} = this.ctx;
+        this.reply = null;
         state.mode = "over";
         state.enginePlays = false;
         clocks.stop();
@@ -204,6 +243,7 @@ export class Play {
         }
         if (state.enginePlays) {
             // The engine is thinking about the person's last move: take that move back.
+            this.reply = null;
             engine.cancel();
             state.enginePlays = false;
             game.takeBack(1);
@@ -214,6 +254,16 @@ export class Play {
         }
         state.view = game.moves.length;
         this.goOn();
+    }
+
+    // The same game again with the sides swapped: the same start, clock and level.
+    rematch() {
+        const {state} = this.ctx;
+        if (state.mode !== "over" || !state.timeControl) {
+            return;
+        }
+        this.start({startFen: state.game.startFen, side: state.human === "w" ? "b" : "w",
+            timeControl: state.timeControl.value, level: state.level});
     }
 
     resign() {
@@ -227,6 +277,7 @@ export class Play {
     // Starts a free board from a position.
     setPosition(fen) {
         const {state, clocks} = this.ctx;
+        this.ctx.learning.stop();
         this.ctx.analysis.cancel();
         clocks.stop();
         if (state.mode !== "free") {

@@ -38,6 +38,31 @@ function finalScore(chess) {
 }
 
 /**
+ * The engine's score (from White's side) and best move for one position, reached from the
+ * game's start (`startFen`, null for the initial position) by `uciMoves`; null when cancelled.
+ */
+export async function scorePosition(engine, startFen, uciMoves, nodes) {
+    const chess = new Chess(startFen || undefined);
+    for (const uci of uciMoves) {
+        chess.move({from: uci.slice(0, 2), to: uci.slice(2, 4), promotion: uci[4]});
+    }
+    const over = finalScore(chess);
+    if (over) {
+        return {score: over, best: null};
+    }
+    for (const [name, value] of Object.entries({...FULL_STRENGTH_OPTIONS, MultiPV: 1})) {
+        engine.setOption(name, value);
+    }
+    const infos = [];
+    const best = await engine.go(startFen, uciMoves, `nodes ${nodes}`, (info) => infos.push(info));
+    if (best === null) {
+        return null;
+    }
+    const info = infos.findLast((line) => line.pv[0] === best) || infos.at(-1);
+    return {score: info ? whiteScore(info.score, chess.turn()) : {kind: "cp", value: 0}, best};
+}
+
+/**
  * Searches the positions of a game, from its start to its last move: for each, the score from
  * White's side and the engine's best move (UCI and SAN; null where the game is over).
  * `progress(done, total)` follows each position. Resolves with the positions, or null when

@@ -1,17 +1,23 @@
 // The Review panel: which game to review (the one on the board, pasted PGN or a PGN file), the
-// progress of the engine through its positions with a Cancel, and the outcome: the graph, the
-// counts for each side, and the marks in the move list (movelist.js). A point of the graph or a
-// move shows its position. The last review is kept in the browser.
-import {Game} from "./game.js";
+// progress of the engine through its positions with a Cancel, and the outcome: the graph, each
+// side's accuracy and counts with its previous and next mistake, the move shown judged in a
+// line, the marks in the move list (movelist.js) and the better move as an arrow (view.js). The
+// game stays on the board as it was, with its players and result; a point of the graph or a
+// move shows its position. A PGN that carries a review's annotations (annotations.js) is shown
+// from them without a search. The last review is kept in the browser.
+import {ACCURACY_FORMULA, accuracies} from "./accuracy.js";
+import {readReview} from "./annotations.js";
+import {COLOR_NAME, Game} from "./game.js";
 import {EvalGraph} from "./graph.js";
 import {numberedMoves, gamePgn, readPgn} from "./pgn.js";
 import {JUDGEMENTS, REVIEW_NODES, judgeMoves, searchPositions} from "./review.js";
+import {whiteChance} from "./score.js";
 import {reviewShown} from "./state.js";
 import {savedGame, savedReview} from "./storage.js";
 
 const plural = (count, word) => `${count} ${word}${count === 1 ? "" : "s"}`;
 
-// Each position's name for the graph: "Start", then "1. e4", "1... e5", ...
+// Each position's name: "Start", then "1. e4", "1... e5", ...
 function positionLabels(game) {
     const labels = ["Start"];
     let number = "";
@@ -26,27 +32,46 @@ function positionLabels(game) {
     return labels;
 }
 
+const chanceOf = (color, score) => (color === "w" ? whiteChance(score) : 100 - whiteChance(score));
+
+// The search that judges: the deep one when the engine offers it.
+export function judgingSearch(engine) {
+    return engine.options.Search ? "deep search" : "classic search";
+}
+
 export class Reviews {
-    /** @param ctx {state, engine, analysis, $, render()} */
+    /** @param ctx {state, engine, analysis, layout, $, render(), goTo(ply)} */
     constructor(ctx) {
         this.ctx = ctx;
         this.running = false;
         this.token = null;
         this.graph = new EvalGraph(ctx.$("review-graph"), (ply) => this.goTo(ply));
+        this.describe();
+        ctx.$("accuracy-method").textContent = ACCURACY_FORMULA;
+        ctx.$("review-counts").addEventListener("click", (event) => {
+            const button = event.target.closest("button[data-step]");
+            if (button) {
+                this.jumpToMistake(button.dataset.color, Number(button.dataset.step));
+            }
+        });
+    }
+
+    // What the review does, with the search the engine judges with.
+    describe() {
         const thresholds = JUDGEMENTS.slice().reverse()
             .map(({label, sign, drop}) => `${label.toLowerCase()} (${sign}) ${drop}`).join(", ");
-        ctx.$("review-method").textContent = `The engine searches every position of the game for ` +
-            `${REVIEW_NODES.toLocaleString("en-US")} nodes. A move is marked when it lowers its side's ` +
-            `winning chances, against the engine's best move there, by at least these percentage points: ` +
+        this.ctx.$("review-method").textContent = `The engine's ${judgingSearch(this.ctx.engine)} searches every ` +
+            `position of the game for ${REVIEW_NODES.toLocaleString("en-US")} nodes. A move is marked when it lowers ` +
+            `its side's winning chances, against the engine's best move there, by at least these percentage points: ` +
             `${thresholds}.`;
     }
 
-    // The game on the board, as it stands.
+    // The game on the board, as it stands, with the position shown kept.
     reviewBoard() {
         const {state} = this.ctx;
         const game = Game.replay(state.game.startFen, state.game.uciMoves());
         game.ending = state.game.ending;
-        this.review(game, state.players);
+        this.review(game, state.players, state.view);
     }
 
     reviewPgn(text) {
@@ -57,24 +82,46 @@ export class Reviews {
         }
         const {White: white = "?", Black: black = "?", WhiteElo: whiteElo, BlackElo: blackElo,
             TimeControl: timeControl = "-"} = read.headers;
-        this.review(read.game, {white, black, whiteElo, blackElo, timeControl, date: new Date()});
-    }
-
-    async review(game, players) {
-        const {state, engine, $} = this.ctx;
-        if (state.mode === "playing") {
+        const players = {white, black, whiteElo, blackElo, timeControl, date: new Date()};
+        const annotated = readReview(read.text, read.game, read.headers, read.comments);
+        if (annotated && this.ctx.state.mode !== "playing") {
+            // A review written by the page (or any with every evaluation): shown from the PGN.
+            this.cancel();
+            this.place(read.game, players, read.game.moves.length);
+            this.ctx.$("review-message").textContent = "";
+            this.show({game: read.game, positions: annotated.positions, seconds: 0, nodes: null,
+                search: annotated.annotator ? `the annotations of ${annotated.annotator}` : "the PGN's annotations",
+                annotator: annotated.annotator || "the PGN's annotations"});
+            this.save(read.game, players);
+            this.ctx.render();
             return;
         }
+        this.review(read.game, players, read.game.moves.length);
+    }
+
+    // Puts a game on the board for its review, at a position.
+    place(game, players, view) {
+        const {state} = this.ctx;
         this.ctx.analysis.cancel();
+        this.ctx.learning?.stop();
         if (state.mode === "over") {
             savedGame.clear();
         }
         state.game = game;
-        state.view = 0;
+        state.view = Math.min(view, game.moves.length);
         state.mode = "free";
         state.preview = null;
         state.review = null;
         state.players = players;
+    }
+
+    async review(game, players, view) {
+        const {state, engine, $} = this.ctx;
+        if (state.mode === "playing") {
+            return;
+        }
+        this.place(game, players, view);
+        this.describe();
         this.running = true;
         const token = {cancelled: false};
         this.token = token;
@@ -96,9 +143,15 @@ export class Reviews {
             return;
         }
         const seconds = (performance.now() - started) / 1000;
-        this.show({game, positions, seconds, nodes: REVIEW_NODES});
-        savedReview.save({pgn: gamePgn(game, players), positions, seconds, nodes: REVIEW_NODES});
+        this.show({game, positions, seconds, nodes: REVIEW_NODES, search: `the engine's ${judgingSearch(engine)}`});
+        this.save(game, players);
         this.ctx.render();
+    }
+
+    save(game, players) {
+        const review = this.ctx.state.review;
+        savedReview.save({pgn: gamePgn(game, players), positions: review.positions, seconds: review.seconds,
+            nodes: review.nodes, search: review.search, annotator: review.annotator});
     }
 
     progress(done, total) {
@@ -115,31 +168,49 @@ export class Reviews {
     }
 
     // Shows a finished review and attaches it to its game.
-    show({game, positions, seconds, nodes}) {
+    show({game, positions, seconds, nodes, search, annotator}) {
         const {state, $} = this.ctx;
         const {marks, counts} = judgeMoves(game, positions);
-        state.review = {game, positions, marks, counts};
+        const accuracy = accuracies(game.moves, positions);
+        search = search || "the engine";
+        annotator = annotator || (nodes ? `Tovek, ${search}, ${nodes.toLocaleString("en-US")} nodes a position` : `Tovek, ${search}`);
+        state.review = {game, positions, marks, counts, accuracy, seconds, nodes, search, annotator};
         this.graph.draw(positions, marks, positionLabels(game));
         $("review-counts").replaceChildren(...["w", "b"].map((color) => {
             const row = document.createElement("tr");
             row.dataset.color = color;
-            const name = Object.assign(document.createElement("th"), {scope: "row", textContent: color === "w" ? "White" : "Black"});
-            row.append(name, ...JUDGEMENTS.slice().reverse().map(({kind}) => {
+            const name = Object.assign(document.createElement("th"), {scope: "row", textContent: COLOR_NAME[color]});
+            const score = Object.assign(document.createElement("td"), {className: "accuracy",
+                textContent: accuracy[color] === null ? "-" : `${accuracy[color].toFixed(1)}%`});
+            score.dataset.accuracy = accuracy[color] === null ? "" : String(accuracy[color]);
+            const steps = document.createElement("td");
+            for (const [step, symbol, words] of [[-1, "◀", "previous"], [1, "▶", "next"]]) {
+                const button = Object.assign(document.createElement("button"), {type: "button", textContent: symbol,
+                    id: `mistake-${step < 0 ? "prev" : "next"}-${color}`, title: `${COLOR_NAME[color]}'s ${words} mistake`});
+                button.setAttribute("aria-label", `${COLOR_NAME[color]}'s ${words} inaccuracy, mistake or blunder`);
+                button.dataset.step = String(step);
+                button.dataset.color = color;
+                steps.append(button);
+            }
+            row.append(name, score, ...JUDGEMENTS.slice().reverse().map(({kind}) => {
                 const cell = Object.assign(document.createElement("td"), {textContent: String(counts[color][kind])});
                 cell.dataset.kind = kind;
                 return cell;
-            }));
+            }), steps);
             return row;
         }));
-        $("review-summary").textContent = `${plural(positions.length, "position")} searched for ` +
-            `${nodes.toLocaleString("en-US")} nodes each, in ${seconds.toFixed(1)} s.`;
+        $("review-summary").textContent = nodes
+            ? `Judged by ${state.review.search}: ${plural(positions.length, "position")} searched for ` +
+              `${nodes.toLocaleString("en-US")} nodes each, in ${seconds.toFixed(1)} s.`
+            : `Judged by ${state.review.search}: ${plural(positions.length, "position")}.`;
         $("review-result").hidden = false;
+        $("learn-side").value = state.players.black === "You" && state.players.white !== "You" ? "b" : "w";
     }
 
     // A point of the graph: the reviewed game's position, unless a game is being played.
     goTo(ply) {
         const {state, $} = this.ctx;
-        if (!state.review) {
+        if (!state.review || state.learning) {
             return;
         }
         if (state.mode === "playing") {
@@ -147,18 +218,54 @@ export class Reviews {
             return;
         }
         state.game = state.review.game;
-        state.view = ply;
         state.mode = "free";
-        state.preview = null;
-        this.ctx.render();
-        this.ctx.analysis.follow();
+        this.ctx.goTo(ply);
     }
 
-    // The graph's cursor follows the position on the board.
-    showPosition() {
-        if (reviewShown(this.ctx.state)) {
-            this.graph.show(this.ctx.state.view);
+    // The position after a side's next (step 1) or previous (step -1) marked move.
+    jumpToMistake(color, step) {
+        const {state} = this.ctx;
+        if (!reviewShown(state)) {
+            return;
         }
+        const {marks, game} = state.review;
+        const plies = marks.map((mark, ply) => (mark && game.moves[ply - 1].color === color ? ply : null))
+            .filter((ply) => ply !== null);
+        const target = step > 0 ? plies.find((ply) => ply > state.view) : plies.findLast((ply) => ply < state.view);
+        if (target !== undefined) {
+            this.goTo(target);
+        }
+    }
+
+    // The graph's cursor and the line about the move shown follow the position on the board.
+    showPosition() {
+        const {state, $} = this.ctx;
+        const line = $("review-move");
+        if (!reviewShown(state)) {
+            line.replaceChildren();
+            return;
+        }
+        this.graph.show(state.view);
+        const {game, positions, marks} = state.review;
+        const ply = state.view;
+        if (ply === 0) {
+            line.textContent = `Start: White's winning chances ${whiteChance(positions[0].score).toFixed(0)}%.`;
+            return;
+        }
+        const move = game.moves[ply - 1];
+        const mark = marks[ply];
+        const name = positionLabels(game)[ply];
+        const before = chanceOf(move.color, positions[ply - 1].score).toFixed(0);
+        const after = chanceOf(move.color, positions[ply].score).toFixed(0);
+        const parts = [document.createTextNode(`${name}${mark ? mark.sign : ""} `)];
+        if (mark) {
+            parts.push(Object.assign(document.createElement("span"), {className: `kind-${mark.kind}`, textContent: mark.label}));
+            parts.push(document.createTextNode(`: ${COLOR_NAME[move.color]}'s winning chances ${before}% → ${after}%; ` +
+                `better ${mark.better} (the green arrow).`));
+        } else {
+            parts.push(document.createTextNode(`${COLOR_NAME[move.color]}'s winning chances ${before}% → ${after}%.`));
+        }
+        line.replaceChildren(...parts);
     }
 
     // The last review, kept from an earlier visit; its game goes on the board unless a game
@@ -173,10 +280,11 @@ export class Reviews {
             return;
         }
         const {state} = this.ctx;
-        this.show({game: read.game, positions: record.positions, seconds: record.seconds, nodes: record.nodes});
+        this.show({game: read.game, positions: record.positions, seconds: record.seconds, nodes: record.nodes,
+            search: record.search, annotator: record.annotator});
         if (state.mode === "free" && state.game.moves.length === 0) {
             state.game = read.game;
-            state.view = 0;
+            state.view = read.game.moves.length;
             const headers = read.headers;
             state.players = {white: headers.White, black: headers.Black, whiteElo: headers.WhiteElo,
                 blackElo: headers.BlackElo, timeControl: headers.TimeControl || "-", date: new Date()};

@@ -1,4 +1,4 @@
-// The settings in the page's fields (level, side, time control, lines, Hash), kept in the
+// The settings in the page's fields (level, side, time control, instant replies, lines, Hash), kept in the
 // browser whenever one changes and put back on the next visit. The level is kept as its rating,
 // so that a level is found again when the engine's range of ratings has changed since.
 import {FULL_STRENGTH, levelLabel, levelTable, nearestLevel} from "./levels.js";
@@ -11,6 +11,7 @@ export class Settings {
         this.$ = $;
         this.table = [FULL_STRENGTH];
         this.saved = settings.load();
+        $("instant-replies").checked = this.saved.instant === true;
         // A value the field does not offer (an older page's) is left out.
         for (const [key, id] of Object.entries(FIELDS)) {
             const field = $(id);
@@ -36,12 +37,19 @@ export class Settings {
         return this.table.find((level) => level.id === this.$("level").value) || FULL_STRENGTH;
     }
 
+    // The choices in a few words, for the folded settings' summary line.
+    summary() {
+        const text = (id) => this.$(id).selectedOptions[0]?.textContent || "";
+        return `${levelLabel(this.level())}, ${text("time-control")}, you play ${text("side")}`;
+    }
+
     save() {
         // Until the engine has offered its levels, the kept one stays.
         const values = {level: this.saved.level !== undefined ? this.saved.level : this.level().elo};
         for (const [key, id] of Object.entries(FIELDS)) {
             values[key] = this.$(id).value;
         }
+        values.instant = this.$("instant-replies").checked;
         settings.save(values);
     }
 }

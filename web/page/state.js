@@ -19,7 +19,9 @@ export function createState() {
         // A position from an analysis line shown on the board instead: {fen, lastMove, text}
         preview: null,
         // The review of the game on the board, when there is one: see review.js
-        review: null
+        review: null,
+        // Learning from the review's mistakes, while it goes on: see learn.js
+        learning: null
     };
 }
 

@@ -26,7 +26,7 @@ function write(key, value) {
     }
 }
 
-// {level (a rating, null for full strength), timeControl, side, lines, hash}
+// {level (a rating, null for full strength), timeControl, side, instant, lines, hash}
 export const settings = {
     load: () => read("settings") || {},
     save: (value) => write("settings", value)

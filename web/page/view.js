@@ -6,6 +6,7 @@ import {ENGINE_STATE} from "./engine.js";
 import {showEvalBar} from "./evalbar.js";
 import {COLOR_NAME} from "./game.js";
 import {renderMoves, renderOpening} from "./movelist.js";
+import {reviewNotes} from "./annotations.js";
 import {gamePgn} from "./pgn.js";
 import {reviewShown, viewedFen} from "./state.js";
 
@@ -22,11 +23,15 @@ export class View {
             return game.describeEnding();
         }
         if (state.mode === "playing") {
+            if (state.view < game.moves.length) {
+                return `Looking back at ${this.plyName(state.view)}; the game goes on (End: back to it)`;
+            }
             if (state.paused) {
                 return "Waiting for the engine to start: the game and its clocks go on with it";
             }
             if (game.turn === state.human) {
-                return `Your move (${COLOR_NAME[state.human]})`;
+                const waiting = state.timeControl.baseMs && game.moves.length < 2 ? "; the clocks start after each side's first move" : "";
+                return `Your move (${COLOR_NAME[state.human]})${waiting}`;
             }
             if (state.enginePlays) {
                 return "Tovek is thinking…";
@@ -34,8 +39,24 @@ export class View {
             return engine.state === ENGINE_STATE.loading
                 ? "Waiting for the engine to start" : "Waiting for the engine: restart it if it has ended";
         }
+        if (reviewShown(state) || this.ctx.reviews.running) {
+            // A review keeps its game's players and result in view.
+            const {white, black} = state.players;
+            return `${white || "?"} – ${black || "?"}: ${game.describeEnding() || "unfinished"}`;
+        }
         const ending = state.view === game.moves.length ? game.describeEnding() : "";
         return ending || `Free board: ${COLOR_NAME[new Chess(viewedFen(state)).turn()]} to move`;
+    }
+
+    // "the start" or "move 12" (the position after White's 12th) or "12..." (after Black's).
+    plyName(ply) {
+        const game = this.ctx.state.game;
+        if (ply === 0) {
+            return "the start";
+        }
+        const move = game.moves[ply - 1];
+        const number = move.before.split(" ")[5];
+        return `${number}${move.color === "w" ? "." : "..."} ${move.san}`;
     }
 
     render() {
@@ -49,6 +70,13 @@ export class View {
         board.show(shown.fen(), last, king);
         if (preview) {
             board.blockInput();
+        } else if (state.learning) {
+            const color = this.ctx.learning.inputColor();
+            if (color) {
+                board.allowInput(color);
+            } else {
+                board.blockInput();
+            }
         } else if (state.mode === "playing") {
             if (game.turn === state.human && state.view === game.moves.length && !state.paused) {
                 board.allowInput(state.human);
@@ -65,20 +93,33 @@ export class View {
         if (document.activeElement !== $("fen-input")) {
             $("fen-input").value = fen;
         }
-        $("pgn").value = gamePgn(game, state.players);
         const review = reviewShown(state) ? state.review : null;
+        $("pgn").value = gamePgn(game, state.players, review ? reviewNotes(review) : null);
         renderMoves($("moves"), state, review);
         renderOpening($("opening"), this.ctx.openings.reached((ply) => game.fenAfter(ply), state.view));
         this.showClocks(this.ctx.clocks.remaining());
         this.renderOverlay();
         this.ctx.reviews.showPosition();
+        this.ctx.navigation.update();
+        this.ctx.gameEnd.show(state);
         this.updateButtons();
     }
 
-    // The arrows and the evaluation bar: the analysis's for its position, else the review's.
+    // The arrows and the evaluation bar: the analysis's for its position, else the review's
+    // (the better move than the one played, beside it), or a hint while learning.
     renderOverlay() {
         const {state, board, analysis, $} = this.ctx;
-        board.showArrows(analysis.arrows());
+        let arrows = analysis.arrows();
+        if (state.learning) {
+            arrows = this.ctx.learning.arrows();
+        } else if (!arrows.length && reviewShown(state) && !state.preview && state.view > 0) {
+            const mark = state.review.marks[state.view];
+            const best = state.review.positions[state.view - 1].best;
+            if (mark && best) {
+                arrows = [{from: best.slice(0, 2), to: best.slice(2, 4), kind: "better"}];
+            }
+        }
+        board.showArrows(arrows);
         let score = analysis.score();
         if (!score && reviewShown(state) && !state.preview) {
             score = state.review.positions[state.view].score;
@@ -92,8 +133,8 @@ export class View {
         const timed = state.timeControl && state.timeControl.baseMs;
         for (const [id, color] of [["clock-top", top], ["clock-bottom", top === "w" ? "b" : "w"]]) {
             const clock = $(id);
-            clock.querySelector(".clock-name").textContent = state.mode === "free"
-                ? COLOR_NAME[color] : `${COLOR_NAME[color]}: ${state.players[color === "w" ? "white" : "black"]}`;
+            const name = state.players[color === "w" ? "white" : "black"];
+            clock.querySelector(".clock-name").textContent = name && name !== "?" ? `${COLOR_NAME[color]}: ${name}` : COLOR_NAME[color];
             clock.querySelector(".clock-time").textContent = timed ? formatClock(left[color]) : "";
             clock.dataset.color = color;
             clock.classList.toggle("running", clocks.running === color);

@@ -119,7 +119,22 @@ export async function choose(page, selector, value) {
     await page.select(selector, value);
 }
 
+// The mode's tab: "play", "analyse" or "review".
+export async function openTab(page, tab) {
+    await page.click(`#tab-${tab}`);
+    await page.waitForFunction((name) => !document.getElementById(`panel-${name}`).hidden, {}, tab);
+}
+
+// The Analyse tab with its position field unfolded.
+export async function openPosition(page) {
+    await openTab(page, "analyse");
+    await page.$eval("#position-details", (details) => {
+        details.open = true;
+    });
+}
+
 export async function setFen(page, fen) {
+    await openPosition(page);
     await page.$eval("#fen-input", (input) => {
         input.value = "";
     });
@@ -128,6 +143,7 @@ export async function setFen(page, fen) {
 }
 
 export async function startGame(page, {from = "initial", side, timeControl}) {
+    await openTab(page, "play");
     await choose(page, "#start-from", from);
     await choose(page, "#side", side);
     await choose(page, "#time-control", timeControl);
@@ -173,4 +189,65 @@ export function timeStop(page) {
         }).observe(best, {childList: true, characterData: true, subtree: true});
         document.getElementById("stop").click();
     }));
+}
+
+// The first screen at the width of a laptop, and a phone's with touch (a page opened at it from
+// the start, since switching touch on makes puppeteer reload the page).
+export const LAPTOP = {width: 1280, height: 800};
+export const PHONE_TOUCH = {...PHONE, hasTouch: true, isMobile: true};
+
+// The boxes of elements as the window shows them, and whether each lies whole on the screen.
+export function onScreen(page, selectors) {
+    return page.evaluate((list) => list.map((selector) => {
+        const element = document.querySelector(selector);
+        const box = element ? element.getBoundingClientRect() : null;
+        const visible = Boolean(box && box.width > 0 && box.height > 0);
+        return {selector, top: box?.top, bottom: box?.bottom, left: box?.left, right: box?.right,
+            whole: visible && box.top >= 0 && box.left >= 0 && box.bottom <= window.innerHeight + 0.5 &&
+                box.right <= window.innerWidth + 0.5};
+    }), selectors);
+}
+
+export async function assertOnScreen(page, selectors, what) {
+    const boxes = await onScreen(page, selectors);
+    for (const box of boxes) {
+        assert.ok(box.whole, `${what}: ${box.selector} is not whole on the first screen: ${JSON.stringify(box)}`);
+    }
+}
+
+// A tap (touch) or a click, on an element.
+export async function press(page, selector, touch) {
+    if (touch) {
+        const element = await page.waitForSelector(selector, {visible: true});
+        await element.tap();
+    } else {
+        await page.click(selector);
+    }
+}
+
+// A move made by tapping its two squares, as on a phone.
+export async function tapMove(page, from, to) {
+    const start = await squareCentre(page, from);
+    await page.touchscreen.tap(start.x, start.y);
+    await page.waitForSelector("#board .marker-dot, #board .marker-bevel");
+    const end = await squareCentre(page, to);
+    await page.touchscreen.tap(end.x, end.y);
+}
+
+// Answers the page's confirmation dialog ("yes" or "no") and waits for it to close.
+export async function answerConfirm(page, answer) {
+    await page.waitForSelector("#confirm[open]");
+    await page.click(answer === "yes" ? "#confirm-yes" : "#confirm-no");
+    await page.waitForFunction(() => !document.getElementById("confirm").open);
+}
+
+export const moveCount = (page) => page.$$eval("#moves button", (buttons) => buttons.length);
+
+// The setting "Instant replies": the levels' replies without a person's pause.
+export async function setInstantReplies(page, on) {
+    await page.$eval("#instant-replies", (box, wanted) => {
+        if (box.checked !== wanted) {
+            box.click();
+        }
+    }, on);
 }
