@@ -185,7 +185,7 @@ if command -v chromium >/dev/null && command -v node >/dev/null && command -v np
     # Built as the WebAssembly stage builds it, so that nothing is compiled again.
     TOVEK_WERROR=ON bash web/build.sh &&
         node --test --test-concurrency=1 tests/web/page_test.mjs tests/web/page_features_test.mjs \
-            tests/web/page_flow_test.mjs tests/web/page_review_test.mjs || page_failed=1
+            tests/web/page_flow_test.mjs tests/web/page_review_test.mjs tests/web/page_casual_test.mjs || page_failed=1
     echo "The page in Chromium: $(($(date +%s) - page_started)) s"
     [[ $page_failed == 0 ]] || exit 1
 else

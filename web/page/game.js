@@ -140,6 +140,10 @@ export class Game {
         return {result: color === "w" ? "1-0" : "0-1", reason, winner: color};
     }
 
+    agreeDraw() {
+        this.ending = {result: "1/2-1/2", reason: "agreement"};
+    }
+
     resign(color) {
         this.ending = this.win(color === "w" ? "b" : "w", `${COLOR_NAME[color]} resigns`);
     }

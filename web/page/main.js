@@ -7,6 +7,7 @@ import {Confirm} from "./confirm.js";
 import {Engine, ENGINE_STATE} from "./engine.js";
 import {checkFen, DEFAULT_POSITION} from "./game.js";
 import {GameEnd} from "./gameend.js";
+import {Hint} from "./hint.js";
 import {Layout} from "./layout.js";
 import {Learning} from "./learn.js";
 import {Navigation} from "./navigation.js";
@@ -55,7 +56,8 @@ ctx.openings = new Openings("openings.json");
 const analysis = ctx.analysis = new Analysis(ctx);
 const reviews = ctx.reviews = new Reviews(ctx);
 const learning = ctx.learning = new Learning(ctx);
-const play = new Play(ctx);
+ctx.hint = new Hint(ctx);
+const play = ctx.play = new Play(ctx);
 const view = new View(ctx);
 
 function engineState(engineState, detail) {
@@ -94,6 +96,8 @@ $("new-game-form").addEventListener("submit", async (event) => {
     }
 });
 $("take-back").addEventListener("click", () => play.takeBack());
+$("offer-draw").addEventListener("click", () => play.offerDraw());
+$("hint").addEventListener("click", () => ctx.hint.ask());
 $("resign").addEventListener("click", async () => {
     if (state.mode === "playing" && await confirm.ask("Resign this game?", "Resign")) {
         play.resign();

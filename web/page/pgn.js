@@ -121,7 +121,13 @@ export function gamePgn(game, info, notes = null) {
     }
     const words = notes ? annotatedMoves(game, notes) : numberedMoves(game.moves, game.startFen);
     if (game.ending) {
-        words.push(`{${game.ending.reason}}`);
+        const last = words[words.length - 1];
+        if (last?.startsWith("{")) {
+            // Two comments in a row are more than some readers take: the reason joins the last.
+            words[words.length - 1] = `${last.slice(0, -1).trimEnd()}; ${game.ending.reason} }`;
+        } else {
+            words.push(`{${game.ending.reason}}`);
+        }
     }
     words.push(result);
     return `${headers.join("\n")}\n\n${wrap(words)}\n`;

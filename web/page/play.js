@@ -3,8 +3,9 @@
 // kept in the browser after every move and while the page is away, so that a reload goes on
 // with it.
 import {DEFAULT_POSITION, Game} from "./game.js";
+import {answerDraw, DRAW_JUDGING_NODES} from "./drawoffer.js";
 import {ENGINE_STATE} from "./engine.js";
-import {engineName, levelOptions} from "./levels.js";
+import {engineName, FULL_STRENGTH_OPTIONS, levelOptions} from "./levels.js";
 import {viewedFen} from "./state.js";
 import {savedGame} from "./storage.js";
 import {moveBudget, replyPause} from "./tempo.js";
@@ -53,6 +54,8 @@ export class Play {
             return;
         }
         this.reply = null;
+        this.ctx.hint.clear();
+        state.hints = {};
         state.human = side === "random" ? (Math.random() < 0.5 ? "w" : "b") : side;
         state.game = game;
         state.view = 0;
@@ -191,6 +194,7 @@ export class Play {
     moveMade(played) {
         const {state, clocks} = this.ctx;
         const game = state.game;
+        this.ctx.hint.clear();
         // During a game a person looking back at an earlier position stays there.
         if (state.mode !== "playing" || state.view >= game.moves.length - 1) {
             state.view = game.moves.length;
@@ -253,6 +257,12 @@ export class Play {
             return;
         }
         state.view = game.moves.length;
+        for (const ply of Object.keys(state.hints)) {
+            if (Number(ply) >= game.moves.length) {
+                delete state.hints[ply];
+            }
+        }
+        this.ctx.hint.clear();
         this.goOn();
     }
 
@@ -264,6 +274,45 @@ export class Play {
         }
         this.start({startFen: state.game.startFen, side: state.human === "w" ? "b" : "w",
             timeControl: state.timeControl.value, level: state.level});
+    }
+
+    // The person offers a draw on their move: the engine judges the position briefly at full
+    // strength and answers by its score and the move number.
+    async offerDraw() {
+        const {state, engine, $} = this.ctx;
+        const game = state.game;
+        const ply = game.moves.length;
+        if (!this.ctx.hint.available() || this.judgingDraw) {
+            return;
+        }
+        this.judgingDraw = true;
+        $("move-message").textContent = "Tovek thinks about your offer…";
+        this.ctx.render();
+        for (const [name, value] of Object.entries({...FULL_STRENGTH_OPTIONS, MultiPV: 1})) {
+            engine.setOption(name, value);
+        }
+        let score = null;
+        const best = await engine.go(game.fromStart ? null : game.startFen, game.uciMoves(), `nodes ${DRAW_JUDGING_NODES}`,
+            (info) => {
+                if (info.multipv === 1) {
+                    score = info.score;
+                }
+            });
+        this.judgingDraw = false;
+        if (!best || game !== state.game || game.moves.length !== ply || state.mode !== "playing") {
+            return;
+        }
+        // The search's score is the person's, whose move it is; the engine's is its opposite.
+        const own = score ? {kind: score.kind, value: -score.value} : null;
+        const moveNumber = Number(game.fenAfter(ply).split(" ")[5]);
+        const answer = answerDraw(own, moveNumber);
+        $("move-message").textContent = answer.reason;
+        if (answer.accepted) {
+            game.agreeDraw();
+            this.finish();
+        } else {
+            this.ctx.render();
+        }
     }
 
     resign() {
@@ -314,6 +363,7 @@ export class Play {
             level: state.level,
             players: {...state.players, date: state.players.date.toISOString()},
             clocks: clocks.remaining(),
+            hints: state.hints,
             ending: state.mode === "over" ? game.ending : null
         });
     }
@@ -334,6 +384,7 @@ export class Play {
         state.level = record.level;
         state.timeControl = parseTimeControl(record.timeControl);
         state.players = {...record.players, date: new Date(record.players.date)};
+        state.hints = record.hints && typeof record.hints === "object" ? record.hints : {};
         state.mode = "playing";
         board.orient(state.human);
         clocks.restore(record.clocks, state.timeControl.incrementMs || 0);

@@ -21,7 +21,9 @@ export function createState() {
         // The review of the game on the board, when there is one: see review.js
         review: null,
         // Learning from the review's mistakes, while it goes on: see learn.js
-        learning: null
+        learning: null,
+        // The plies of the game against the engine played after a hint: "the piece" or "the move"
+        hints: {}
     };
 }
 

@@ -7,6 +7,7 @@ import {showEvalBar} from "./evalbar.js";
 import {COLOR_NAME} from "./game.js";
 import {renderMoves, renderOpening} from "./movelist.js";
 import {reviewNotes} from "./annotations.js";
+import {hintNotes} from "./hint.js";
 import {gamePgn} from "./pgn.js";
 import {reviewShown, viewedFen} from "./state.js";
 
@@ -94,7 +95,7 @@ export class View {
             $("fen-input").value = fen;
         }
         const review = reviewShown(state) ? state.review : null;
-        $("pgn").value = gamePgn(game, state.players, review ? reviewNotes(review) : null);
+        $("pgn").value = gamePgn(game, state.players, review ? reviewNotes(review) : hintNotes(game, state.hints));
         renderMoves($("moves"), state, review);
         renderOpening($("opening"), this.ctx.openings.reached((ply) => game.fenAfter(ply), state.view));
         this.showClocks(this.ctx.clocks.remaining());
@@ -110,7 +111,9 @@ export class View {
     renderOverlay() {
         const {state, board, analysis, $} = this.ctx;
         let arrows = analysis.arrows();
-        if (state.learning) {
+        if (state.mode === "playing") {
+            arrows = this.ctx.hint.arrows();
+        } else if (state.learning) {
             arrows = this.ctx.learning.arrows();
         } else if (!arrows.length && reviewShown(state) && !state.preview && state.view > 0) {
             const mark = state.review.marks[state.view];
@@ -148,6 +151,9 @@ export class View {
         const usable = engine.state !== ENGINE_STATE.ended && engine.state !== ENGINE_STATE.failed;
         $("take-back").disabled = !playing;
         $("resign").disabled = !playing;
+        const personsTurn = this.ctx.hint.available() && engine.state === ENGINE_STATE.ready;
+        $("hint").disabled = !personsTurn || this.ctx.hint.thinking || this.ctx.play.judgingDraw;
+        $("offer-draw").disabled = !personsTurn || this.ctx.hint.thinking || this.ctx.play.judgingDraw;
         $("analyse").disabled = playing || analysis.active || reviews.running || engine.state !== ENGINE_STATE.ready;
         $("stop").disabled = !analysis.active;
         $("play-best").disabled = playing || analysis.active || !analysis.bestMove;
