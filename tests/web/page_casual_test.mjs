@@ -2,38 +2,17 @@
 // the engine's answer to a draw offer by its score and the move number, and a hint that shows
 // first the piece, then the move, noted in the PGN. Needs the site built (bash web/build.sh).
 // Run: node --test tests/web/page_casual_test.mjs
-import {after, before, describe, test} from "node:test";
+import {describe, test} from "node:test";
 import assert from "node:assert/strict";
-import {existsSync, mkdirSync, mkdtempSync, rmSync} from "node:fs";
-import {tmpdir} from "node:os";
 import {join} from "node:path";
 import {launchChromium} from "./support/chromium.mjs";
 import {
-    boardMove, choose, LAPTOP, openPage, pagePgn, replayPgn, screenshots, setFen, setInstantReplies, site, startGame,
-    startServer, text
+    boardMove, choose, LAPTOP, openPage, pagePgn, replayPgn, screenshots, setFen, setInstantReplies, siteInChromium,
+    startGame, text
 } from "./support/page.mjs";
 import {answerDraw, DRAW_FROM_MOVE} from "../../web/page/drawoffer.js";
 
-let server;
-let address;
-let browser;
-let profile;
-
-before(async () => {
-    assert.ok(existsSync(join(site, "index.html")), "build the site first: bash web/build.sh");
-    mkdirSync(screenshots, {recursive: true});
-    ({server, address} = await startServer(site));
-    profile = mkdtempSync(join(tmpdir(), "tovek-chromium-"));
-    browser = await launchChromium(profile);
-});
-
-after(async () => {
-    await browser?.close();
-    server?.kill();
-    if (profile) {
-        rmSync(profile, {recursive: true, force: true});
-    }
-});
+const session = siteInChromium(launchChromium);
 
 async function personToMove(page) {
     await page.waitForFunction(() => document.getElementById("game-status").textContent.startsWith("Your move") &&
@@ -64,7 +43,7 @@ describe("the engine's answer to a draw offer", () => {
     // Each position in a page of its own: the person's offer on their move, answered by the
     // engine's short search.
     const offer = async (fen, side) => {
-        const {page, problems} = await openPage(browser, address, LAPTOP);
+        const {page, problems} = await openPage(session.browser, session.address, LAPTOP);
         await setInstantReplies(page, true);
         if (fen) {
             await setFen(page, fen);
@@ -107,7 +86,7 @@ describe("the engine's answer to a draw offer", () => {
 
 describe("a hint in a casual game", () => {
     test("first the piece, then the move; the move played after it is noted in the PGN", async () => {
-        const {page, problems} = await openPage(browser, address, LAPTOP);
+        const {page, problems} = await openPage(session.browser, session.address, LAPTOP);
         await setInstantReplies(page, true);
         const levels = await page.$$eval("#level option", (options) => options.map((option) => option.value));
         await choose(page, "#level", levels[0]);

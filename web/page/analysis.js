@@ -78,9 +78,7 @@ export class Analysis {
         state.preview = null;
         this.draw();
         this.ctx.render();
-        for (const [name, value] of Object.entries({...FULL_STRENGTH_OPTIONS, MultiPV: this.count})) {
-            engine.setOption(name, value);
-        }
+        engine.setOptions({...FULL_STRENGTH_OPTIONS, MultiPV: this.count});
         const game = state.game;
         const moves = game.uciMoves().slice(0, state.view);
         const best = await engine.go(game.fromStart ? null : game.startFen, moves, "infinite",

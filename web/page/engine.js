@@ -130,6 +130,13 @@ export class Engine {
         this.wanted[name] = String(value);
     }
 
+    // Several options at once: {name: value}.
+    setOptions(options) {
+        for (const [name, value] of Object.entries(options)) {
+            this.setOption(name, value);
+        }
+    }
+
     sendOptions() {
         for (const [name, value] of Object.entries(this.wanted)) {
             if (this.options[name] && this.applied[name] !== value) {

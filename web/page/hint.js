@@ -40,9 +40,7 @@ export class Hint {
         this.thinking = true;
         $("move-message").textContent = "Hint: Tovek is looking for your best move…";
         this.ctx.render();
-        for (const [name, value] of Object.entries({...FULL_STRENGTH_OPTIONS, MultiPV: 1})) {
-            engine.setOption(name, value);
-        }
+        engine.setOptions({...FULL_STRENGTH_OPTIONS, MultiPV: 1});
         const best = await engine.go(game.fromStart ? null : game.startFen, game.uciMoves(), `nodes ${HINT_NODES}`, () => {});
         this.thinking = false;
         if (!best || game !== state.game || game.moves.length !== ply || state.mode !== "playing") {

@@ -122,9 +122,7 @@ export class Play {
             go = `wtime ${Math.max(1, Math.round(left.w))} btime ${Math.max(1, Math.round(left.b))} ` +
                 `winc ${tc.incrementMs} binc ${tc.incrementMs}`;
         }
-        for (const [name, value] of Object.entries({...levelOptions(level), MultiPV: 1})) {
-            engine.setOption(name, value);
-        }
+        engine.setOptions({...levelOptions(level), MultiPV: 1});
         state.enginePlays = true;
         this.ctx.render();
         const started = performance.now();
@@ -288,9 +286,7 @@ export class Play {
         this.judgingDraw = true;
         $("move-message").textContent = "Tovek thinks about your offer…";
         this.ctx.render();
-        for (const [name, value] of Object.entries({...FULL_STRENGTH_OPTIONS, MultiPV: 1})) {
-            engine.setOption(name, value);
-        }
+        engine.setOptions({...FULL_STRENGTH_OPTIONS, MultiPV: 1});
         let score = null;
         const best = await engine.go(game.fromStart ? null : game.startFen, game.uciMoves(), `nodes ${DRAW_JUDGING_NODES}`,
             (info) => {

@@ -50,9 +50,7 @@ export async function scorePosition(engine, startFen, uciMoves, nodes) {
     if (over) {
         return {score: over, best: null};
     }
-    for (const [name, value] of Object.entries({...FULL_STRENGTH_OPTIONS, MultiPV: 1})) {
-        engine.setOption(name, value);
-    }
+    engine.setOptions({...FULL_STRENGTH_OPTIONS, MultiPV: 1});
     const infos = [];
     const best = await engine.go(startFen, uciMoves, `nodes ${nodes}`, (info) => infos.push(info));
     if (best === null) {
@@ -71,9 +69,7 @@ export async function scorePosition(engine, startFen, uciMoves, nodes) {
 export async function searchPositions(engine, game, nodes, progress, token) {
     const uci = game.uciMoves();
     const positions = [];
-    for (const [name, value] of Object.entries({...FULL_STRENGTH_OPTIONS, MultiPV: 1})) {
-        engine.setOption(name, value);
-    }
+    engine.setOptions({...FULL_STRENGTH_OPTIONS, MultiPV: 1});
     for (let ply = 0; ply <= uci.length; ply++) {
         if (token.cancelled) {
             return null;

@@ -2,7 +2,10 @@
 // browser context of its own with its console watched, and a person's ways with its controls.
 import assert from "node:assert/strict";
 import {spawn} from "node:child_process";
+import {existsSync, mkdirSync, mkdtempSync, rmSync} from "node:fs";
+import {tmpdir} from "node:os";
 import {dirname, join} from "node:path";
+import {after, before} from "node:test";
 import {fileURLToPath} from "node:url";
 import {Chess} from "chess.js";
 
@@ -250,4 +253,28 @@ export async function setInstantReplies(page, on) {
             box.click();
         }
     }, on);
+}
+
+// For the tests of one file: the site served and a Chromium with a profile of its own, started
+// before the first test and ended after the last. The returned object has them as
+// {address, browser} once started.
+export function siteInChromium(launch) {
+    const session = {};
+    let server;
+    let profile;
+    before(async () => {
+        assert.ok(existsSync(join(site, "index.html")), "build the site first: bash web/build.sh");
+        mkdirSync(screenshots, {recursive: true});
+        ({server, address: session.address} = await startServer(site));
+        profile = mkdtempSync(join(tmpdir(), "tovek-chromium-"));
+        session.browser = await launch(profile);
+    });
+    after(async () => {
+        await session.browser?.close();
+        server?.kill();
+        if (profile) {
+            rmSync(profile, {recursive: true, force: true});
+        }
+    });
+    return session;
 }
