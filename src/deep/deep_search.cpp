@@ -17,6 +17,7 @@
 #include "deep/search_run.h"
 #include "deep/time_plan.h"
 #include "deep/tree_search.h"
+#include "endgame/tablebase.h"
 #include "io/clock.h"
 
 namespace deep {
@@ -288,6 +289,7 @@ void Search_setup(Bitboard& b, const Game_record& game, const Deep_request& requ
     run.start_ms = request.line_read_ms;
     run.clock_from_ms = request.line_read_ms;
     run.show_wdl = request.show_wdl;
+    run.table_pieces = Tables_pieces();
     run.node_limit = request.nodes;
     const Time_plan plan = Time_plan_of(request);
     run.soft_ms = plan.soft_ms;

@@ -9,6 +9,9 @@ inline constexpr int Mate = 32000;
 inline constexpr int Mate_found = Mate - 256;
 inline constexpr int Draw = 0;
 
+// An ending the endgame tables call won: above every evaluation, below every mate, sooner better.
+inline constexpr int Table_win = Mate_found - 1 - 128;
+
 constexpr int Mated_in(int ply) {
     return -Mate + ply;
 }

@@ -4,6 +4,7 @@
 #include "deep/deep_table.h"
 #include "deep/score.h"
 #include "deep/search_run.h"
+#include "endgame/tablebase.h"
 #include "eval/win_chances.h"
 #include "io/output.h"
 
@@ -50,6 +51,10 @@ void Write_line_info(const Deep_line& line, int depth, int seldepth, int multipv
     Append_number(text, nodes * 1000 / (elapsed_ms > 0 ? elapsed_ms : 1));
     Append(text, " hashfull ");
     Append_number(text, Table_full_permille());
+    if (run.table_pieces > 0) {
+        Append(text, " tbhits ");
+        Append_number(text, tables_hits.load(std::memory_order_relaxed));
+    }
     Append(text, " time ");
     Append_number(text, elapsed_ms);
     Append(text, " pv");

@@ -32,7 +32,8 @@ struct Search_run {
     bool helper;
     std::int32_t helper_index;
     std::int32_t first_depth;
-    std::int64_t node_limit;  // -1: none
+    std::int32_t table_pieces;  // the most pieces the endgame tables hold; 0 with none open
+    std::int64_t node_limit;    // -1: none
     // A search with no limit of its own: it ends when input ends, since nobody is left to send
     // "stop", and when the GUI has gone on to its next command.
     bool end_of_input_stops;

@@ -15,6 +15,7 @@
 #include "deep/position_key.h"
 #include "deep/score.h"
 #include "deep/search_run.h"
+#include "endgame/tablebase.h"
 
 namespace deep {
 
@@ -284,6 +285,27 @@ int Quiesce(Bitboard& b, int alpha, int beta, int ply, int capture_ply) {
     return best;
 }
 
+namespace {
+
+// The tables' result as a score: a win or a loss sooner rather than later; one the fifty-move
+// rule turns into a draw just off it.
+int Table_score(Table_result result, int ply) {
+    switch (result) {
+        case Table_result::win:
+            return Table_win - ply;
+        case Table_result::loss:
+            return -Table_win + ply;
+        case Table_result::cursed_win:
+            return Draw + 1;
+        case Table_result::blessed_loss:
+            return Draw - 1;
+        default:
+            return Draw;
+    }
+}
+
+}  // namespace
+
 template <Color Us>
 int Search(Bitboard& b, int alpha, int beta, int depth, int ply, bool cut_node, Move excluded) {
     constexpr Color Them = Opponent(Us);
@@ -310,6 +332,12 @@ int Search(Bitboard& b, int alpha, int beta, int depth, int ply, bool cut_node, 
     const Table_probe probe = excluded ? Table_probe{} : Table_read(key, ply);
     if (probe.hit && !pv && probe.depth >= depth && Bound_decides(probe, alpha, beta))
         return probe.score;
+    // An ending in the endgame tables, just after a capture or a pawn move: its result is known.
+    if (run.table_pieces > 0 && frames[ply].halfmove == 0 && !excluded &&
+        Bit_count(b.all_piece) <= run.table_pieces) {
+        const Table_result result = Tables_result(b);
+        if (result != Table_result::none) return Table_score(result, ply);
+    }
 
     int eval;
     int raw = 0;

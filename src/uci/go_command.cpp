@@ -6,6 +6,7 @@
 #include "board/move_text.h"
 #include "board/movegen.h"
 #include "deep/deep_search.h"
+#include "endgame/tablebase.h"
 #include "play/play_at_strength.h"
 #include "play/play_deep.h"
 #include "search/hash_table.h"
@@ -145,6 +146,27 @@ void Search_moves_resolve(Bitboard& b, Go_parameters& go) {
 
 namespace {
 
+void Keep_to_table_moves(const Bitboard& b, int halfmove_clock, Go_parameters& go) {
+    if (Tables_pieces() == 0) return;
+    static Move keep[Max_moves];
+    Table_result result;
+    const int count = Tables_root_moves(b, halfmove_clock, keep, result);
+    if (count == 0) return;
+    // Moves the GUI named too: those of them the tables keep, unless none.
+    int kept = 0;
+    static Move both[Max_moves];
+    for (int k = 0; k < count; ++k) {
+        bool named = go.search_move_count == 0;
+        for (int j = 0; j < go.search_move_count && !named; ++j)
+            named = go.search_moves[j] == keep[k];
+        if (named) both[kept++] = keep[k];
+    }
+    if (kept == 0) return;
+    go.search_move_count = kept;
+    for (int k = 0; k < kept; ++k)
+        go.search_moves[k] = both[k];
+}
+
 std::int64_t Milliseconds(double seconds) {
     return seconds < 0 ? -1 : static_cast<std::int64_t>(seconds * 1000 + 0.5);
 }
@@ -184,6 +206,10 @@ void Go_command(std::string_view line, Bitboard& b, std::string_view moves_text,
     go.overhead_ms = engine_options.move_overhead_ms;
     go.ponder_move_named = engine_options.ponder;
     Search_moves_resolve(b, go);
+    tables_hits.store(0);
+    // At full strength an ending in the endgame tables is played by them: the searches keep to
+    // the moves that hold its result and make the most progress.
+    if (!engine_options.limit_strength) Keep_to_table_moves(b, record.halfmove_clock, go);
     // A rating up to the classic search's full strength is played by the classic search, one
     // above it by the deep search, whichever search is chosen; without one, the chosen search.
     const bool rated = engine_options.limit_strength;

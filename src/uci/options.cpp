@@ -96,6 +96,21 @@ void Search_value(std::string_view text, Search_kind& into) {
 
 }  // namespace
 
+bool Syzygy_path_value(std::string_view line, std::string_view& path) {
+    Words words{line};
+    std::string_view word;
+    if (!words.Next(word) || word != "setoption") return false;
+    if (!words.Next(word) || word != "name") return false;
+    if (!words.Next(word) || !Same_name(word, "SyzygyPath")) return false;
+    if (!words.Next(word) || word != "value") return false;
+    path = line.substr(words.at);
+    while (!path.empty() && path.front() == ' ')
+        path.remove_prefix(1);
+    while (!path.empty() && path.back() == ' ')
+        path.remove_suffix(1);
+    return true;
+}
+
 void Engine_option_set(std::string_view line, Engine_options& options) {
     // "setoption name <name> value <value>": a name of several words up to "value", and a
     // value of one word.

@@ -33,6 +33,10 @@ inline constexpr std::int32_t Threads_max = 256;
 // The option lines of the answer to "uci", after the Hash line.
 void Append_option_lines(Output_text& text);
 
+// The path of "setoption name SyzygyPath value <path>": the rest of the line after "value",
+// blanks and all but those at its ends; false for any other line.
+bool Syzygy_path_value(std::string_view line, std::string_view& path);
+
 // Reads "setoption name <name> value <value>" for these options: the name without regard to
 // case, a value out of range clamped, a malformed value ignored. Writes nothing.
 void Engine_option_set(std::string_view line, Engine_options& options);

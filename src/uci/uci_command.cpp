@@ -1,10 +1,12 @@
 #include "uci/uci_command.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "board/zobrist.h"
 #include "deep/deep_search.h"
 #include "deep/game_record.h"
+#include "endgame/tablebase.h"
 #include "io/clock.h"
 #include "io/output.h"
 #include "search/hash_table.h"
@@ -46,6 +48,13 @@ void Uci_identify() {
 
 void Set_option(std::string_view line) {
     Engine_option_set(line, engine_options);
+    std::string_view path;
+    if (Syzygy_path_value(line, path)) {
+        // The GUI learns what the path held: a wrong path plays as without tables.
+        const std::string report = "info string " + Tables_open(std::string(path)) + "\n";
+        Write_output(report.c_str());
+        return;
+    }
     std::int32_t megabytes;
     if (!Hash_option_value(line, megabytes)) return;
     hash_megabytes = megabytes;
