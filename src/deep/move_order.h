@@ -23,7 +23,7 @@ struct Move_tables {
     std::int32_t correction[2][1 << 14];
 };
 
-extern thread_local Move_tables move_tables;
+extern Move_tables move_tables;
 
 inline constexpr std::int32_t History_max = 16384;
 

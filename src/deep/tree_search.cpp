@@ -19,9 +19,9 @@
 
 namespace deep {
 
-thread_local Node_line node_lines[Max_search_ply + 2];
-thread_local Node_frame frames[Max_search_ply + 4];
-thread_local Move_tables move_tables;
+Node_line node_lines[Max_search_ply + 2];
+Node_frame frames[Max_search_ply + 4];
+Move_tables move_tables;
 
 namespace {
 
@@ -55,7 +55,7 @@ struct Pair_histories {
     std::int32_t (*follow)[64];
 };
 
-thread_local std::int32_t spare_row[7][64];
+std::int32_t spare_row[7][64];
 
 inline Pair_histories Pair_histories_at(int ply) {
     Pair_histories h{spare_row, spare_row};
