@@ -14,8 +14,10 @@ namespace {
 constexpr int Max_perft_depth = 30;
 
 bool Read_arguments(const Tool_arguments& arguments, Bitboard& b, int& depth) {
-    if (arguments.size() != 2 || !Tool_number(arguments[1], Max_perft_depth, depth)) return false;
-    Tool_position(b, arguments[0]);
+    const bool chess960 = arguments.size() == 3 && arguments[2] == "chess960";
+    if ((arguments.size() != 2 && !chess960) || !Tool_number(arguments[1], Max_perft_depth, depth))
+        return false;
+    Tool_position(b, arguments[0], chess960);
     return true;
 }
 

@@ -12,7 +12,7 @@ using Tool_arguments = std::vector<std::string>;
 constexpr int Usage_status = 2;
 
 // Sets up the position of a FEN text, or of the start position for "startpos".
-void Tool_position(Bitboard& b, const std::string& fen);
+void Tool_position(Bitboard& b, const std::string& fen, bool chess960 = false);
 // Reads a whole non-negative decimal number no larger than limit; false otherwise.
 bool Tool_number(const std::string& text, int limit, int& value);
 

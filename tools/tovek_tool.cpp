@@ -11,8 +11,11 @@ namespace {
 
 constexpr const char* Usage =
     "usage: tovek-tool <command> [arguments]\n"
-    "  perft \"<FEN>\" <depth>    count the legal move paths to depth (FEN may be startpos)\n"
-    "  divide \"<FEN>\" <depth>   the count below each legal root move\n"
+    "  perft \"<FEN>\" <depth> [chess960]\n"
+    "                           count the legal move paths to depth (FEN may be startpos);\n"
+    "                           chess960: castling letters and castling moves of Chess960\n"
+    "  divide \"<FEN>\" <depth> [chess960]\n"
+    "                           the count below each legal root move\n"
     "  eval \"<FEN>\"             material, positional score and total, white's view\n"
     "  eval-bench [calls]       average time of one static evaluation\n"
     "  bench [depth]            search a fixed set of positions; nodes and speed\n"
@@ -37,12 +40,12 @@ constexpr Tool_command Commands[] = {
 
 }  // namespace
 
-void Tool_position(Bitboard& b, const std::string& fen) {
+void Tool_position(Bitboard& b, const std::string& fen, bool chess960) {
     b = Bitboard{};
     if (fen == "startpos")
-        Fen_parse(b, Start_position_text);
+        Fen_parse(b, Start_position_text, chess960);
     else
-        Fen_parse(b, "fen " + fen);
+        Fen_parse(b, "fen " + fen, chess960);
 }
 
 bool Tool_number(const std::string& text, int limit, int& value) {

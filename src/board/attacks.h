@@ -48,6 +48,18 @@ inline int Attacker_of(const Bitboard& b, int s) {
     return 0;
 }
 
+// Whether the side not Us attacks square s with the pieces on `occupied` blocking the lines.
+template <Color Us>
+inline bool Attacked_through(const Bitboard& b, int s, Bitmask occupied) {
+    constexpr Color Them = Opponent(Us);
+    const auto& enemy = Pieces_of<Them>(b);
+    const Square_table& pawn_threat = Us == White ? white_king_pawn_threat : black_king_pawn_threat;
+    return (Rook_attacks(s, occupied) & (enemy[Rook] | enemy[Queen])) ||
+           (Bishop_attacks(s, occupied) & (enemy[Bishop] | enemy[Queen])) ||
+           (knight_attack[s] & enemy[Knight]) || (king_attack[s] & enemy[King]) ||
+           (pawn_threat[s] & enemy[Pawn]);
+}
+
 // Code of an attacker of Us's king, 0 when it is not attacked or Us has no king.
 template <Color Us>
 inline int King_attacked(const Bitboard& b) {

@@ -60,6 +60,14 @@ struct Bitboard {
     // (board/non_pawn_material.h).
     std::int32_t white_non_pawn;
     std::int32_t black_non_pawn;
+    // Chess960: castling from any king and rook start files, a castling move written as the king
+    // taking its own rook (to_coord is the rook's square). The rook squares are the game's, set
+    // by position setup and never changed by a move; outside Chess960 they are not read.
+    std::uint8_t chess960;
+    std::uint8_t castling_rook_Q;
+    std::uint8_t castling_rook_K;
+    std::uint8_t castling_rook_q;
+    std::uint8_t castling_rook_k;
 };
 
 constexpr int Max_moves = 256;
@@ -152,6 +160,36 @@ constexpr auto& Castling_queen_side(B& b) {
         return b.castling_Q;
     else
         return b.castling_q;
+}
+
+// The square of the rook that castles on the side of the kind (queen or king side): its own
+// field in Chess960, else the corner.
+template <Color C, class B>
+constexpr int Castling_rook_square(const B& b, int kind) {
+    const bool king_side = kind == kind_castling_king;
+    if (!b.chess960) return (king_side ? sq::h1 : sq::a1) + (C == White ? 0 : 56);
+    if constexpr (C == White)
+        return king_side ? b.castling_rook_K : b.castling_rook_Q;
+    else
+        return king_side ? b.castling_rook_k : b.castling_rook_q;
+}
+
+// Where king and rook stand after castling: the c- and d-files queen side, g and f king side,
+// in Chess960 as in chess.
+template <Color C>
+constexpr int Castled_king_square(int kind) {
+    return (kind == kind_castling_queen ? sq::c1 : sq::g1) + (C == White ? 0 : 56);
+}
+template <Color C>
+constexpr int Castled_rook_square(int kind) {
+    return (kind == kind_castling_queen ? sq::d1 : sq::f1) + (C == White ? 0 : 56);
+}
+
+// The square the castling rook of a castling move leaves: the word's destination in Chess960
+// (the king takes its own rook), the corner of the move's side in chess.
+template <Color C, class B>
+constexpr int Castling_rook_from(const B& b, Move castling) {
+    return b.chess960 ? To_coord(castling) : Castling_rook_square<C>(b, Move_kind_of(castling));
 }
 
 constexpr Color Opponent(Color c) {

@@ -44,12 +44,6 @@ struct Mover {
     static constexpr Color them = Opponent(Us);
     static constexpr int sign = Us == White ? 1 : -1;  // sign of a gain in eval
     static constexpr int up = Us == White ? 8 : -8;
-    static constexpr int queen_rook = Us == White ? sq::a1 : sq::a8;
-    static constexpr int king_rook = Us == White ? sq::h1 : sq::h8;
-    static constexpr int queen_rook_to = Us == White ? sq::d1 : sq::d8;
-    static constexpr int king_rook_to = Us == White ? sq::f1 : sq::f8;
-    static constexpr int their_queen_rook = Us == White ? sq::a8 : sq::a1;
-    static constexpr int their_king_rook = Us == White ? sq::h8 : sq::h1;
 
     Bitboard& b;
     std::int32_t (&name)[64] = Names_of<Us>(b);
@@ -76,6 +70,19 @@ struct Mover {
         name[to] = code;
         name[from] = 0;
     }
+    // Castling: in Chess960 king and rook may start or land on each other's squares, or stay
+    // where they are, so both leave before either arrives. Reversed, it takes the move back.
+    void Castle(int king_from, int rook_from, int king_to, int rook_to) {
+        const Bitmask king_change = coord_mask[king_from] ^ coord_mask[king_to];
+        const Bitmask rook_change = coord_mask[rook_from] ^ coord_mask[rook_to];
+        All_of<Us>(b) ^= king_change ^ rook_change;
+        Pieces_of<Us>(b)[King] ^= king_change;
+        Pieces_of<Us>(b)[Rook] ^= rook_change;
+        name[king_from] = 0;
+        name[rook_from] = 0;
+        name[king_to] = King;
+        name[rook_to] = Rook;
+    }
 };
 
 inline void Save_and_clear(std::uint8_t& flag, std::uint8_t& saved) {
@@ -83,41 +90,42 @@ inline void Save_and_clear(std::uint8_t& flag, std::uint8_t& saved) {
     flag = 0;
 }
 
-// Rights lost by moving the king or a rook off its corner.
+// Rights lost by moving the king or a rook off its castling square.
 template <Color Us>
 inline void Clear_own_rights(Bitboard& b, Move_undo& u, int code, int from) {
-    using M = Mover<Us>;
     if (code == King) {
         Save_and_clear(Castling_king_side<Us>(b), Saved_king_side<Us>(u));
         Save_and_clear(Castling_queen_side<Us>(b), Saved_queen_side<Us>(u));
     } else if (code == Rook) {
-        if (from == M::queen_rook)
+        if (from == Castling_rook_square<Us>(b, kind_castling_queen))
             Save_and_clear(Castling_queen_side<Us>(b), Saved_queen_side<Us>(u));
-        if (from == M::king_rook) Save_and_clear(Castling_king_side<Us>(b), Saved_king_side<Us>(u));
+        if (from == Castling_rook_square<Us>(b, kind_castling_king))
+            Save_and_clear(Castling_king_side<Us>(b), Saved_king_side<Us>(u));
     }
 }
 
 template <Color Us>
 inline void Restore_own_rights(Bitboard& b, Move_undo& u, int code, int from) {
-    using M = Mover<Us>;
     if (code == King) {
         Castling_king_side<Us>(b) = Saved_king_side<Us>(u);
         Castling_queen_side<Us>(b) = Saved_queen_side<Us>(u);
     } else if (code == Rook) {
-        if (from == M::queen_rook) Castling_queen_side<Us>(b) = Saved_queen_side<Us>(u);
-        if (from == M::king_rook) Castling_king_side<Us>(b) = Saved_king_side<Us>(u);
+        if (from == Castling_rook_square<Us>(b, kind_castling_queen))
+            Castling_queen_side<Us>(b) = Saved_queen_side<Us>(u);
+        if (from == Castling_rook_square<Us>(b, kind_castling_king))
+            Castling_king_side<Us>(b) = Saved_king_side<Us>(u);
     }
 }
 
-// Rights the opponent loses when its rook is taken on its corner.
+// Rights the opponent loses when its rook is taken on its castling square.
 template <Color Us>
 inline void Clear_their_rights(Bitboard& b, Move_undo& u, int captured, int to) {
     using M = Mover<Us>;
     constexpr Color Them = M::them;
     if (captured != Rook) return;
-    if (to == M::their_queen_rook)
+    if (to == Castling_rook_square<Them>(b, kind_castling_queen))
         Save_and_clear(Castling_queen_side<Them>(b), Saved_queen_side<Them>(u));
-    else if (to == M::their_king_rook)
+    else if (to == Castling_rook_square<Them>(b, kind_castling_king))
         Save_and_clear(Castling_king_side<Them>(b), Saved_king_side<Them>(u));
 }
 
@@ -126,9 +134,9 @@ inline void Restore_their_rights(Bitboard& b, Move_undo& u, int captured, int to
     using M = Mover<Us>;
     constexpr Color Them = M::them;
     if (captured != Rook) return;
-    if (to == M::their_queen_rook)
+    if (to == Castling_rook_square<Them>(b, kind_castling_queen))
         Castling_queen_side<Them>(b) = Saved_queen_side<Them>(u);
-    else if (to == M::their_king_rook)
+    else if (to == Castling_rook_square<Them>(b, kind_castling_king))
         Castling_king_side<Them>(b) = Saved_king_side<Them>(u);
 }
 
@@ -200,10 +208,8 @@ inline void Make_move(Bitboard& b, const Move_list& list, int index, Move_undo& 
         }
         case kind_castling_queen:
         case kind_castling_king: {
-            const int rook_from = kind == kind_castling_queen ? M::queen_rook : M::king_rook;
-            const int rook_to = kind == kind_castling_queen ? M::queen_rook_to : M::king_rook_to;
-            m.Move_piece(from, to);
-            m.Move_piece(rook_from, rook_to);
+            m.Castle(from, Castling_rook_from<Us>(b, move), Castled_king_square<Us>(kind),
+                     Castled_rook_square<Us>(kind));
             Save_and_clear(Castling_queen_side<Us>(b), Saved_queen_side<Us>(undo));
             Save_and_clear(Castling_king_side<Us>(b), Saved_king_side<Us>(undo));
             break;
@@ -276,12 +282,10 @@ inline void Unmake_move(Bitboard& b, const Move_list& list, int index, Move_undo
         }
         case kind_castling_queen:
         case kind_castling_king: {
-            const int rook_from = kind == kind_castling_queen ? M::queen_rook : M::king_rook;
-            const int rook_to = kind == kind_castling_queen ? M::queen_rook_to : M::king_rook_to;
             Castling_queen_side<Us>(b) = Saved_queen_side<Us>(undo);
             Castling_king_side<Us>(b) = Saved_king_side<Us>(undo);
-            m.Move_piece(to, from);
-            m.Move_piece(rook_to, rook_from);
+            m.Castle(Castled_king_square<Us>(kind), Castled_rook_square<Us>(kind), from,
+                     Castling_rook_from<Us>(b, move));
             break;
         }
         case kind_taking_passage:

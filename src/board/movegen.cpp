@@ -98,6 +98,49 @@ inline void Promotions(int captured, int base_kind, int s, int t, List_writer& o
                 history[s][t] + base_kind + piece);
 }
 
+// Chess castling of the king from e1 (e8): the squares between king and rook empty, and
+// neither the king's square nor the two it crosses to its destination attacked. The square
+// beside the rook on the queen side must be empty but may be attacked.
+template <Color Us, int Kind>
+inline void Castling_chess(const Bitboard& b, int k, List_writer& out) {
+    using S = Side<Us>;
+    constexpr bool queen_side = Kind == kind_castling_queen;
+    constexpr Bitmask path =
+        queen_side ? Bitmask{1} << S::b_file | Bitmask{1} << S::c_file | Bitmask{1} << S::d_file
+                   : Bitmask{1} << S::f_file | Bitmask{1} << S::g_file;
+    constexpr int crossed = queen_side ? S::d_file : S::f_file;
+    constexpr int to = queen_side ? S::c_file : S::g_file;
+    if (b.all_piece & path) return;
+    if (Castling_square_attacked<Us>(b, S::king_home) || Castling_square_attacked<Us>(b, crossed) ||
+        Castling_square_attacked<Us>(b, to))
+        return;
+    out.Add(Make_move_word(0, Kind, k, to, King), history[k][to] + Kind);
+}
+
+// The squares from a to b on one rank, both included, in either order.
+inline Bitmask Rank_span(int a, int b) {
+    const int low = a < b ? a : b, high = a < b ? b : a;
+    return (~Bitmask{0} << low) & (~Bitmask{0} >> (63 - high));
+}
+
+// Chess960 castling of the king on k with the rook of the kind's side, written as the king
+// taking its rook. King and rook land where they would in chess; every square either crosses must
+// be empty but for the two of them, and no square the king crosses (its own and its landing square
+// included) may be attacked, looked at through the rook, which may have hidden an attacker on the
+// rank.
+template <Color Us>
+void Castling_960(const Bitboard& b, int k, int kind, List_writer& out) {
+    const int rook = Castling_rook_square<Us>(b, kind);
+    const int king_to = Castled_king_square<Us>(kind), rook_to = Castled_rook_square<Us>(kind);
+    const Bitmask king_path = Rank_span(k, king_to);
+    const Bitmask others = b.all_piece & ~(coord_mask[k] | coord_mask[rook]);
+    if ((king_path | Rank_span(rook, rook_to)) & others) return;
+    const Bitmask occupied = b.all_piece ^ coord_mask[rook];
+    for (Bitmask path = king_path; path; path &= path - 1)
+        if (Attacked_through<Us>(b, Bit_scan_forward(path), occupied)) return;
+    out.Add(Make_move_word(0, kind, k, rook, King), history[k][rook] + kind);
+}
+
 }  // namespace
 
 template <Color Us>
@@ -180,26 +223,14 @@ void Generate_quiet(const Bitboard& b, Move_list& list) {
     if (own[King]) {
         const int k = Bit_scan_forward(own[King]);
         Quiet_targets(king_attack[k] & ~occupied, k, King, out);
-        // The rights are trusted as they stand: make and unmake clear them when king or rook
-        // leave home, and position setup keeps only rights that match the pieces.
-        constexpr Bitmask queen_side_path =
-            Bitmask{1} << S::b_file | Bitmask{1} << S::c_file | Bitmask{1} << S::d_file;
-        constexpr Bitmask king_side_path = Bitmask{1} << S::f_file | Bitmask{1} << S::g_file;
-        if (Castling_queen_side<Us>(b) && !(occupied & queen_side_path) &&
-            !Castling_square_attacked<Us>(b, S::c_file) &&
-            !Castling_square_attacked<Us>(b, S::d_file) &&
-            !Castling_square_attacked<Us>(b, S::king_home)) {
-            list.move_count = out.count;
-            Add_castling(list, k, S::c_file, kind_castling_queen);
-            out.count = list.move_count;
-        }
-        if (Castling_king_side<Us>(b) && !(occupied & king_side_path) &&
-            !Castling_square_attacked<Us>(b, S::king_home) &&
-            !Castling_square_attacked<Us>(b, S::f_file) &&
-            !Castling_square_attacked<Us>(b, S::g_file)) {
-            list.move_count = out.count;
-            Add_castling(list, k, S::g_file, kind_castling_king);
-            out.count = list.move_count;
+        if (b.chess960) {
+            if (Castling_queen_side<Us>(b)) Castling_960<Us>(b, k, kind_castling_queen, out);
+            if (Castling_king_side<Us>(b)) Castling_960<Us>(b, k, kind_castling_king, out);
+        } else {
+            // The rights are trusted as they stand: make and unmake clear them when king or rook
+            // leave home, and position setup keeps only rights that match the pieces.
+            if (Castling_queen_side<Us>(b)) Castling_chess<Us, kind_castling_queen>(b, k, out);
+            if (Castling_king_side<Us>(b)) Castling_chess<Us, kind_castling_king>(b, k, out);
         }
     }
     for (Bitmask queens = own[Queen]; queens; queens &= queens - 1) {

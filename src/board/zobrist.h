@@ -31,14 +31,10 @@ inline void Hash_key_update(const Move_list& list, int index, Bitboard& b) {
             change = own[piece][from] ^ own[piece][to] ^ other[captured][to];
             break;
         case kind_castling_queen:
-            change = own[King][from] ^ own[King][to] ^
-                     (Us == White ? own[Rook][sq::a1] ^ own[Rook][sq::d1]
-                                  : own[Rook][sq::a8] ^ own[Rook][sq::d8]);
-            break;
         case kind_castling_king:
-            change = own[King][from] ^ own[King][to] ^
-                     (Us == White ? own[Rook][sq::h1] ^ own[Rook][sq::f1]
-                                  : own[Rook][sq::f8] ^ own[Rook][sq::h8]);
+            change = own[King][from] ^ own[King][Castled_king_square<Us>(kind)] ^
+                     own[Rook][Castling_rook_from<Us>(b, move)] ^
+                     own[Rook][Castled_rook_square<Us>(kind)];
             break;
         case kind_taking_passage:
             change =

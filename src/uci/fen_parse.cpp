@@ -103,6 +103,58 @@ void Keep_matching_rights(Bitboard& b) {
     if (!(black_king && b.black_name_from_coord[sq::a8] == Rook)) b.castling_q = 0;
 }
 
+// A Chess960 castling letter: a file letter names the rook's file (Shredder's letters and
+// X-FEN's), K and Q the outermost rook on that side of the king (X-FEN). Upper case for white.
+// A letter that names no rook of the side on its first rank beside its king there sets nothing.
+void Read_castling_960(Bitboard& b, char letter) {
+    const bool white = letter >= 'A' && letter <= 'Z';
+    const char lower = white ? static_cast<char>(letter - 'A' + 'a') : letter;
+    const int base = white ? 0 : 56;
+    const auto& names = white ? b.white_name_from_coord : b.black_name_from_coord;
+    int king_file = -1;
+    for (int f = 0; f < 8; ++f)
+        if (names[base + f] == King) king_file = f;
+    if (king_file < 0) return;
+    int rook_file = -1;
+    if (lower == 'k') {
+        for (int f = 7; f > king_file && rook_file < 0; --f)
+            if (names[base + f] == Rook) rook_file = f;
+    } else if (lower == 'q') {
+        for (int f = 0; f < king_file && rook_file < 0; ++f)
+            if (names[base + f] == Rook) rook_file = f;
+    } else if (const int f = File_from_char(lower); f >= 0 && f != king_file) {
+        if (names[base + f] == Rook) rook_file = f;
+    }
+    if (rook_file < 0) return;
+    const auto square = static_cast<std::uint8_t>(base + rook_file);
+    if (rook_file > king_file) {
+        (white ? b.castling_K : b.castling_k) = 1;
+        (white ? b.castling_rook_K : b.castling_rook_k) = square;
+    } else {
+        (white ? b.castling_Q : b.castling_q) = 1;
+        (white ? b.castling_rook_Q : b.castling_rook_q) = square;
+    }
+}
+
+void Read_castling(Bitboard& b, char letter) {
+    switch (letter) {
+        case 'K':
+            b.castling_K = 1;
+            break;
+        case 'Q':
+            b.castling_Q = 1;
+            break;
+        case 'k':
+            b.castling_k = 1;
+            break;
+        case 'q':
+            b.castling_q = 1;
+            break;
+        default:
+            break;
+    }
+}
+
 // An en-passant square stays only behind a pawn that can just have made a double step.
 void Keep_matching_passage(Bitboard& b) {
     if (!b.taking_passage_yes) return;
@@ -120,7 +172,7 @@ void Keep_matching_passage(Bitboard& b) {
 
 }  // namespace
 
-void Fen_parse(Bitboard& b, std::string_view text) {
+void Fen_parse(Bitboard& b, std::string_view text, bool chess960) {
     Cursor in{text};
     while (!in.Done() && in.Peek() != ' ')
         in.Advance();  // the leading word
@@ -135,23 +187,16 @@ void Fen_parse(Bitboard& b, std::string_view text) {
     in.Advance(2);
 
     b.castling_Q = b.castling_K = b.castling_q = b.castling_k = 0;
+    b.chess960 = chess960 ? 1 : 0;
+    b.castling_rook_Q = sq::a1;
+    b.castling_rook_K = sq::h1;
+    b.castling_rook_q = sq::a8;
+    b.castling_rook_k = sq::h8;
     for (; !in.Done() && in.Peek() != ' '; in.Advance()) {
-        switch (in.Peek()) {
-            case 'K':
-                b.castling_K = 1;
-                break;
-            case 'Q':
-                b.castling_Q = 1;
-                break;
-            case 'k':
-                b.castling_k = 1;
-                break;
-            case 'q':
-                b.castling_q = 1;
-                break;
-            default:
-                break;
-        }
+        if (chess960)
+            Read_castling_960(b, in.Peek());
+        else
+            Read_castling(b, in.Peek());
     }
 
     in.Skip_blanks();
@@ -164,7 +209,7 @@ void Fen_parse(Bitboard& b, std::string_view text) {
         b.taking_passage_y = Rank_from_char(in.Peek(1));
     }
 
-    Keep_matching_rights(b);
+    if (!chess960) Keep_matching_rights(b);  // Chess960's letters are matched as they are read
     Keep_matching_passage(b);
     Non_pawn_full(b);
 }

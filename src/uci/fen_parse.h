@@ -11,8 +11,10 @@ inline constexpr std::string_view Start_position_text =
 
 // Fills the position from a text that begins with one word (skipped) and the FEN fields.
 // Malformed text never writes outside the board; castling rights and an en-passant square
-// that do not match the pieces are dropped.
-void Fen_parse(Bitboard& b, std::string_view text);
+// that do not match the pieces are dropped. In Chess960 the castling field may also name the
+// rooks by their files (HAha, or a letter where K or Q would be ambiguous); K and Q then
+// mean the outermost rook on that side of the king.
+void Fen_parse(Bitboard& b, std::string_view text, bool chess960 = false);
 
 // The halfmove clock, the fifth of the FEN fields after the first word; 0 when it is missing
 // or not a number, at most 1000.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "board/attacks.h"
 #include "board/make_move.h"
@@ -13,8 +14,8 @@
 namespace {
 
 // A position with its key and material set, as a search starts from.
-Bitboard Searchable(const std::string& fen) {
-    Bitboard b = Position_from_fen(fen);
+Bitboard Searchable(const std::string& fen, bool chess960 = false) {
+    Bitboard b = Position_from_fen(fen, chess960);
     Hash_key_full(b);
     b.eval = Material_of(b);
     return b;
@@ -235,6 +236,80 @@ TEST(MakeMove, CastlingMovesKingAndRook) {
                        });
 }
 
+// Chess960 castling, written as the king taking its rook: king and rook land on the files of
+// chess castling, also when one of them stays put or they swap squares.
+TEST(MakeMove, Chess960CastlingPutsKingAndRookOnTheCastlingFiles) {
+    Zobrist_init();
+    struct Case {
+        const char* fen;
+        const char* move;
+        int king;
+        Bitmask rooks;
+    };
+    const Case cases[] = {
+        {"4k3/8/8/8/8/8/8/R4KR1 w AG - 0 1", "f1g1", sq::g1, Bit(sq::a1) | Bit(sq::f1)},
+        {"4k3/8/8/8/8/8/8/R4KR1 w AG - 0 1", "f1a1", sq::c1, Bit(sq::d1) | Bit(sq::g1)},
+        {"rk5r/8/8/8/8/8/8/RK5R w AHah - 0 1", "b1a1", sq::c1, Bit(sq::d1) | Bit(sq::h1)},
+        {"r5kr/8/8/8/8/8/8/R5KR b AHah - 0 1", "g8h8", sq::g8, Bit(sq::a8) | Bit(sq::f8)},
+        {"2r1k2r/2p1p3/8/8/8/8/2P1P3/1RK1R2R w EBk - 0 1", "c1e1", sq::g1,
+         Bit(sq::b1) | Bit(sq::f1) | Bit(sq::h1)},
+        {"2r1k2r/2p1p3/8/8/8/8/2P1P3/1RK1R2R w EBk - 0 1", "c1b1", sq::c1,
+         Bit(sq::d1) | Bit(sq::e1) | Bit(sq::h1)},
+        {"rr4kr/8/8/8/8/8/8/RR4KR b Bb - 0 1", "g8b8", sq::c8,
+         Bit(sq::a8) | Bit(sq::d8) | Bit(sq::h8)},
+    };
+    for (const Case& c : cases) {
+        Bitboard b = Searchable(c.fen, true);
+        const Bitboard before = b;
+        const Found_move m = Find(b, c.move);
+        ASSERT_GE(m.index, 0) << c.fen << " " << c.move;
+        const int kind = Move_kind_of(m.list.moves[m.index]);
+        EXPECT_TRUE(kind == kind_castling_queen || kind == kind_castling_king) << c.move;
+        const bool white = b.colour_move == 1;
+        Move_undo undo;
+        Make(b, m, undo);
+        EXPECT_EQ(Record_fault(b), "") << c.fen << " " << c.move;
+        EXPECT_EQ(white ? b.white_piece[King] : b.black_piece[King], Bit(c.king)) << c.move;
+        EXPECT_EQ(white ? b.white_piece[Rook] : b.black_piece[Rook], c.rooks) << c.move;
+        EXPECT_EQ((white ? b.white_name_from_coord : b.black_name_from_coord)[c.king], King);
+        EXPECT_EQ(white ? b.castling_K | b.castling_Q : b.castling_k | b.castling_q, 0);
+        EXPECT_EQ(
+            white ? b.castling_k | b.castling_q : b.castling_K | b.castling_Q,
+            white ? before.castling_k | before.castling_q : before.castling_K | before.castling_Q);
+        Hash_key_update(white ? 1 : 0, m.list, m.index, b);
+        Bitboard fresh = b;
+        Hash_key_full(fresh);
+        EXPECT_EQ(b.hash_key, fresh.hash_key) << c.fen << " " << c.move;
+        Hash_key_update(white ? 1 : 0, m.list, m.index, b);
+        Unmake(b, m, undo);
+        EXPECT_EQ(Record_difference(before, b), "") << c.fen << " " << c.move;
+    }
+}
+
+// In Chess960 a right belongs to its rook's square: another rook on the rank leaves it alone.
+TEST(MakeMove, Chess960RightsFollowTheCastlingRooks) {
+    struct Case {
+        const char* move;
+        int Q, K, q, k;
+    };
+    const Case cases[] = {
+        {"a1a2", 1, 1, 1, 1},                        // the outer rook is not the one that castles
+        {"b1b2", 0, 1, 1, 1}, {"b1b8", 0, 1, 0, 1},  // takes black's castling rook
+        {"h1h8", 1, 0, 1, 0}, {"g1f1", 0, 0, 1, 1},
+    };
+    for (const Case& c : cases) {
+        Bitboard b = Searchable("rr4kr/8/8/8/8/8/8/RR4KR w BHbh - 0 1", true);
+        const Found_move m = Find(b, c.move);
+        ASSERT_GE(m.index, 0) << c.move;
+        Move_undo undo;
+        Make(b, m, undo);
+        EXPECT_EQ(b.castling_Q, c.Q) << c.move;
+        EXPECT_EQ(b.castling_K, c.K) << c.move;
+        EXPECT_EQ(b.castling_q, c.q) << c.move;
+        EXPECT_EQ(b.castling_k, c.k) << c.move;
+    }
+}
+
 TEST(MakeMove, EnPassantTakesThePawnBesideIt) {
     Make_and_take_back("4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 1", "d4e3",
                        [](const Bitboard& before, const Bitboard& b) {
@@ -383,6 +458,28 @@ TEST(MakeMove, EveryNodeOfDepthThreeRestoresTheRecordAndKeepsTheKey) {
     for (int colour = 0; colour < 2; ++colour) {
         for (int kind : kinds)
             EXPECT_TRUE(walk.kinds_seen[colour][kind]) << "colour " << colour << " kind " << kind;
+    }
+}
+
+TEST(MakeMove, EveryChess960NodeOfDepthThreeRestoresTheRecordAndKeepsTheKey) {
+    Zobrist_init();
+    Walk walk;
+    std::vector<std::string> fens = Chess960_start_fens;
+    for (const char* fen :
+         {"r1k4r/8/8/8/8/8/8/R1K4R w AHah - 0 1", "rr4kr/8/8/8/8/8/8/RR4KR b Bb - 0 1",
+          "4k3/8/8/8/8/8/8/R4KR1 w AG - 0 1", "2r1k2r/2p1p3/8/8/8/8/2P1P3/1RK1R2R w EBk - 0 1"})
+        fens.push_back(fen);
+    for (const std::string& fen : fens) {
+        Bitboard b = Searchable(fen, true);
+        if (b.colour_move == 1)
+            walk.Node<White>(b, 3);
+        else
+            walk.Node<Black>(b, 3);
+        ASSERT_EQ(walk.failure, "") << fen;
+    }
+    for (int colour = 0; colour < 2; ++colour) {
+        EXPECT_TRUE(walk.kinds_seen[colour][kind_castling_queen]) << "colour " << colour;
+        EXPECT_TRUE(walk.kinds_seen[colour][kind_castling_king]) << "colour " << colour;
     }
 }
 

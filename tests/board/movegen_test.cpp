@@ -312,6 +312,40 @@ TEST_F(Generation, CastlingBlack) {
         Expect_castling(c, sq::e8);
 }
 
+// Chess960: castling is the king taking its own rook, queen side first; every square king and
+// rook cross must be empty but for the two of them, and none the king crosses attacked.
+TEST_F(Generation, Chess960CastlingIsTheKingTakingItsRook) {
+    struct Case {
+        const char* fen;
+        std::vector<std::string> castling;
+    };
+    const Case cases[] = {
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", {"e1a1", "e1h1"}},
+        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", {"e8a8", "e8h8"}},
+        {"1k6/8/8/8/8/8/8/R1K4R w AH - 0 1", {"c1a1", "c1h1"}},
+        {"1k6/8/8/8/8/8/8/RK5R w AH - 0 1", {"b1a1", "b1h1"}},
+        {"1k6/8/8/8/8/8/8/R5KR w AH - 0 1", {"g1a1", "g1h1"}},   // g1h1: the king stays put
+        {"1k6/8/8/8/8/8/8/R4KR1 w AG - 0 1", {"f1a1", "f1g1"}},  // f1g1: the two swap squares
+        {"1k6/8/8/8/8/8/8/RN2K2R w AH - 0 1", {"e1h1"}},         // the rook's path is blocked
+        {"1k6/8/8/8/8/8/8/R4NKR w AH - 0 1", {}},  // f1: the rook lands there, the king crosses it
+        {"1k6/8/8/8/8/8/8/R2K1B1R w AH - 0 1", {"d1a1"}},        // the king's path is blocked
+        {"1k6/8/8/8/8/8/5r2/RK5R w AH - 0 1", {"b1a1"}},         // the king would cross f1
+        {"1k6/8/8/8/8/8/2r5/R5KR w AH - 0 1", {"g1h1"}},         // the king would land on c1
+        {"1k6/8/8/8/8/8/8/qR1K4 w B - 0 1", {}},                 // the queen behind the rook
+        {"1k6/8/8/8/8/8/8/RR4KR w BH - 0 1", {"g1b1", "g1h1"}},  // the inner rook castles
+    };
+    for (const Case& c : cases) {
+        const Move_list list = Generated(Position_from_fen(c.fen, true), true);
+        std::vector<std::string> castling;
+        for (int i = list.capture_count; i < list.move_count; ++i) {
+            const int kind = Move_kind_of(list.moves[i]);
+            if (kind == kind_castling_queen || kind == kind_castling_king)
+                castling.push_back(Move_text(list.moves[i]));
+        }
+        EXPECT_EQ(castling, c.castling) << c.fen;
+    }
+}
+
 TEST_F(Generation, CastlingFollowsTheKingsOwnSteps) {
     const Move_list list = Generated("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", true);
     EXPECT_EQ(Texts(list, 0, list.capture_count), (std::vector<std::string>{"a1a8", "h1h8"}));

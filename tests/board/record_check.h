@@ -30,6 +30,11 @@ inline std::string Record_difference(const Bitboard& a, const Bitboard& b) {
     if (a.castling_K != b.castling_K) return "castling_K";
     if (a.castling_q != b.castling_q) return "castling_q";
     if (a.castling_k != b.castling_k) return "castling_k";
+    if (a.chess960 != b.chess960) return "chess960";
+    if (a.castling_rook_Q != b.castling_rook_Q) return "castling_rook_Q";
+    if (a.castling_rook_K != b.castling_rook_K) return "castling_rook_K";
+    if (a.castling_rook_q != b.castling_rook_q) return "castling_rook_q";
+    if (a.castling_rook_k != b.castling_rook_k) return "castling_rook_k";
     if (a.hash_key != b.hash_key) return "hash_key";
     if (a.eval != b.eval) return "eval";
     if (a.white_non_pawn != b.white_non_pawn) return "white_non_pawn";

@@ -39,9 +39,9 @@ Referee_count Ask(Child_process& referee, const std::string& fen, int depth) {
     return count;
 }
 
-std::map<std::string, std::uint64_t> Our_divide(const std::string& fen, int depth) {
+std::map<std::string, std::uint64_t> Our_divide(const std::string& fen, int depth, bool chess960) {
     std::map<std::string, std::uint64_t> divide;
-    Bitboard b = Position_from_fen(fen);
+    Bitboard b = Position_from_fen(fen, chess960);
     for (const Move move : Legal_moves(b)) {
         Bitboard after = b;
         Play(after, move);
@@ -67,33 +67,32 @@ std::string Divide_comparison(const std::map<std::string, std::uint64_t>& ours,
     return text;
 }
 
-TEST(Referee, PerftThreeMatchesStockfishOnVariedPositions) {
+// Perft 3 of every position against stockfish's count; a difference shows both divides.
+void Compare_with_stockfish(const std::vector<std::string>& fens, bool chess960) {
     const std::string stockfish = Find_program("stockfish");
     if (stockfish.empty())
         GTEST_SKIP() << "stockfish is not installed (Debian package 'stockfish'); the referee "
                         "comparison of perft counts is skipped";
     Child_process referee({stockfish});
     ASSERT_TRUE(referee.Started());
-    referee.Write("uci\n");
+    referee.Write(chess960 ? "setoption name UCI_Chess960 value true\nuci\n" : "uci\n");
     std::string line;
     bool ready = false;
     while (!ready && referee.Read_line(line, Line_timeout_ms))
         ready = line.rfind("uciok", 0) == 0;
     ASSERT_TRUE(ready) << "stockfish did not answer uci";
 
-    // Random legal play from the start position and the five other published positions.
-    const std::vector<std::string> fens = Random_fens(20240611u, 120, 40, Perft_fens);
     ASSERT_GE(std::set<std::string>(fens.begin(), fens.end()).size(), 100u);
     int compared = 0;
     for (const std::string& fen : fens) {
-        Bitboard b = Position_from_fen(fen);
+        Bitboard b = Position_from_fen(fen, chess960);
         const std::uint64_t ours = Perft(b, 3);
         const Referee_count theirs = Ask(referee, fen, 3);
         ASSERT_TRUE(theirs.answered) << "no answer from stockfish for " << fen;
         if (ours != theirs.total) {
             ADD_FAILURE() << fen << ": perft 3 is " << ours << ", stockfish counts " << theirs.total
                           << "\n"
-                          << Divide_comparison(Our_divide(fen, 3), theirs.divide);
+                          << Divide_comparison(Our_divide(fen, 3, chess960), theirs.divide);
         }
         ++compared;
     }
@@ -101,6 +100,17 @@ TEST(Referee, PerftThreeMatchesStockfishOnVariedPositions) {
     referee.Write("quit\n");
     referee.Close_input();
     referee.Wait(5000);
+}
+
+TEST(Referee, PerftThreeMatchesStockfishOnVariedPositions) {
+    // Random legal play from the start position and the five other published positions.
+    Compare_with_stockfish(Random_fens(20240611u, 120, 40, Perft_fens), false);
+}
+
+TEST(Referee, Chess960PerftThreeMatchesStockfishOnVariedPositions) {
+    // Random legal play from Chess960 start positions, short games so that many positions can
+    // still castle; the FENs name the castling rooks by their files.
+    Compare_with_stockfish(Random_fens(20261219u, 120, 24, Chess960_start_fens, true), true);
 }
 
 }  // namespace

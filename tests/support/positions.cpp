@@ -20,9 +20,18 @@ const std::vector<std::string> Perft_fens = {
     "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10",
 };
 
-Bitboard Position_from_fen(const std::string& fen) {
+const std::vector<std::string> Chess960_start_fens = {
+    "rkbnqbnr/pppppppp/8/8/8/8/PPPPPPPP/RKBNQBNR w HAha - 0 1",
+    "rkrbbnnq/pppppppp/8/8/8/8/PPPPPPPP/RKRBBNNQ w KQkq - 0 1",
+    "nrkbbrqn/pppppppp/8/8/8/8/PPPPPPPP/NRKBBRQN w KQkq - 0 1",
+    "rnqbbnkr/pppppppp/8/8/8/8/PPPPPPPP/RNQBBNKR w KQkq - 0 1",
+    "bbqnnrkr/pppppppp/8/8/8/8/PPPPPPPP/BBQNNRKR w HFhf - 0 1",
+    "qrbknbrn/pppppppp/8/8/8/8/PPPPPPPP/QRBKNBRN w GBgb - 0 1",
+};
+
+Bitboard Position_from_fen(const std::string& fen, bool chess960) {
     Bitboard b{};
-    Fen_parse(b, "fen " + fen);
+    Fen_parse(b, "fen " + fen, chess960);
     return b;
 }
 
@@ -50,10 +59,18 @@ std::string Fen_of(const Bitboard& b) {
     }
     fen += b.colour_move == 1 ? " w " : " b ";
     std::string rights;
-    if (b.castling_K) rights += 'K';
-    if (b.castling_Q) rights += 'Q';
-    if (b.castling_k) rights += 'k';
-    if (b.castling_q) rights += 'q';
+    const auto file = [](int square, char a) { return static_cast<char>(a + square % 8); };
+    if (b.chess960) {
+        if (b.castling_K) rights += file(b.castling_rook_K, 'A');
+        if (b.castling_Q) rights += file(b.castling_rook_Q, 'A');
+        if (b.castling_k) rights += file(b.castling_rook_k, 'a');
+        if (b.castling_q) rights += file(b.castling_rook_q, 'a');
+    } else {
+        if (b.castling_K) rights += 'K';
+        if (b.castling_Q) rights += 'Q';
+        if (b.castling_k) rights += 'k';
+        if (b.castling_q) rights += 'q';
+    }
     fen += rights.empty() ? "-" : rights;
     fen += ' ';
     if (b.taking_passage_yes) {
@@ -106,11 +123,12 @@ std::string Move_text(Move move) {
 }
 
 std::vector<std::string> Random_fens(std::uint32_t seed, int count, int max_plies,
-                                     const std::vector<std::string>& starts) {
+                                     const std::vector<std::string>& starts, bool chess960) {
     std::mt19937 random(seed);
     std::vector<std::string> fens;
     for (int n = 0; n < count; ++n) {
-        Bitboard b = Position_from_fen(starts[static_cast<std::size_t>(n) % starts.size()]);
+        Bitboard b =
+            Position_from_fen(starts[static_cast<std::size_t>(n) % starts.size()], chess960);
         const int plies = static_cast<int>(random() % static_cast<std::uint32_t>(max_plies + 1));
         for (int ply = 0; ply < plies; ++ply) {
             const std::vector<Move> moves = Legal_moves(b);

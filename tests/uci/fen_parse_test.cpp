@@ -112,6 +112,49 @@ TEST(FenParse, CastlingLettersSetTheirFlags) {
     }
 }
 
+// Chess960: Shredder's file letters, X-FEN's K and Q for the outermost rook and a file letter
+// for an inner one; a letter that names no rook beside the king gives nothing.
+TEST(FenParse, Chess960CastlingLettersNameTheRooks) {
+    struct Case {
+        const char* fen;
+        const char* rights;  // the rights as K Q k q, each its rook's square or "-"
+    };
+    const Case cases[] = {
+        {"rk5r/8/8/8/8/8/8/RK5R w HAha", "h1 a1 h8 a8"},
+        {"rk5r/8/8/8/8/8/8/RK5R w KQkq", "h1 a1 h8 a8"},
+        {"rk5r/8/8/8/8/8/8/RK5R w AHah", "h1 a1 h8 a8"},    // any order
+        {"1r3kr1/8/8/8/8/8/8/1K2R2R w Kkq", "h1 - g8 b8"},  // the outermost rook
+        {"1r3kr1/8/8/8/8/8/8/1K2R2R w E", "e1 - - -"},      // an inner one by its file
+        {"rr4kr/8/8/8/8/8/8/RR4KR w BQb", "- a1 - b8"},     // the last letter of a side wins
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq", "h1 a1 h8 a8"},  // chess's own start squares
+        {"rk5r/8/8/8/8/8/8/RK5R w GC-", "- - - -"},         // no rook on those files
+        {"rk5r/8/8/8/8/8/8/RK5R w Bb", "- - - -"},          // the king's own file
+        {"rk5r/8/8/8/8/8/8/R6R w HAha", "- - h8 a8"},       // no white king on its first rank
+    };
+    const auto square = [](int on, int s) {
+        return on ? std::string{char('a' + s % 8), char('1' + s / 8)} : "-";
+    };
+    for (const Case& c : cases) {
+        Bitboard b{};
+        Fen_parse(b, std::string("fen ") + c.fen + " - 0 1", true);
+        EXPECT_EQ(b.chess960, 1);
+        const std::string rights = square(b.castling_K, b.castling_rook_K) + " " +
+                                   square(b.castling_Q, b.castling_rook_Q) + " " +
+                                   square(b.castling_k, b.castling_rook_k) + " " +
+                                   square(b.castling_q, b.castling_rook_q);
+        EXPECT_EQ(rights, c.rights) << c.fen;
+    }
+}
+
+// Outside Chess960 file letters are passed over and K and Q keep their corners.
+TEST(FenParse, ChessIgnoresFileLetters) {
+    const Bitboard b = Parsed("fen rk5r/8/8/8/8/8/8/RK5R w HAhaKQkq - 0 1");
+    EXPECT_EQ(b.chess960, 0);
+    EXPECT_EQ(b.castling_K | b.castling_Q | b.castling_k | b.castling_q, 0);
+    const Bitboard c = Parsed("fen r3k2r/8/8/8/8/8/8/R3K2R w HAha - 0 1");
+    EXPECT_EQ(c.castling_K | c.castling_Q | c.castling_k | c.castling_q, 0);
+}
+
 TEST(FenParse, CastlingRightsNeedKingAndRookAtHome) {
     struct Case {
         const char* board;
