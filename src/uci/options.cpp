@@ -141,4 +141,6 @@ void Engine_option_set(std::string_view line, Engine_options& options) {
         Check_value(value, options.ponder);
     else if (Same_name(name, "UCI_ShowWDL"))
         Check_value(value, options.show_wdl);
+    else if (Same_name(name, "UCI_Chess960"))
+        Check_value(value, options.chess960);
 }

@@ -21,6 +21,7 @@ struct Engine_options {
     std::int32_t move_overhead_ms = Move_time_overhead_ms;
     bool ponder = false;    // the GUI may ponder: "bestmove" names the expected answer
     bool show_wdl = false;  // info lines with a score carry its chances of a win, draw and loss
+    bool chess960 = false;  // castling from any start files, written as the king taking its rook
 };
 
 extern Engine_options engine_options;

@@ -83,12 +83,13 @@ void Text_move_make(Bitboard& b, std::string_view move_text) {
     Text_move_play(b, move_text);
 }
 
-void Position_command(std::string_view line, Bitboard& b, deep::Game_record* record) {
+void Position_command(std::string_view line, Bitboard& b, deep::Game_record* record,
+                      bool chess960) {
     const std::size_t fen = line.find("fen ");
     const std::size_t moves = line.find("moves ");
     const std::string_view fen_text =
         fen == std::string_view::npos ? Start_position_text : line.substr(fen);
-    Fen_parse(b, fen_text);
+    Fen_parse(b, fen_text, chess960);
     if (record) {
         record->count = 0;
         record->halfmove_clock = Fen_halfmove_clock(fen_text);

@@ -9,7 +9,10 @@
 
 // Sets up the position of a line that begins with "position ". With a record, also notes the
 // positions of the game before the last one and its halfmove clock, for the deep search.
-void Position_command(std::string_view line, Bitboard& b, deep::Game_record* record = nullptr);
+// In Chess960 the FEN's castling letters name the rooks and castling is the king taking its
+// own rook ("e1h1").
+void Position_command(std::string_view line, Bitboard& b, deep::Game_record* record = nullptr,
+                      bool chess960 = false);
 
 // Finds the move of the side to move given as text (from square, to square, optional promotion
 // letter), makes it and hands the move to the other side; otherwise writes a warning and

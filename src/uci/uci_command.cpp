@@ -94,7 +94,7 @@ void Uci_command(std::string_view line, Bitboard& b, char (&moves)[Line_capacity
     } else if (Starts_with(line, "setoption ")) {
         Set_option(line);
     } else if (Starts_with(line, "position ")) {
-        Position_command(line, b, &game_record);
+        Position_command(line, b, &game_record, engine_options.chess960);
         Moves_text_copy(line, moves);
     } else if (Starts_with(line, "go")) {
         Go(line, b, moves, nodes);

@@ -94,6 +94,28 @@ TEST(Engine_option_set, MoveOverheadAndPonder) {
     }
 }
 
+TEST(Engine_option_set, Chess960IsACheckOption) {
+    const struct {
+        const char* line;
+        bool chess960;
+    } cases[] = {
+        {"setoption name UCI_Chess960 value true", true},
+        {"setoption name uci_chess960 value True", true},
+        {"setoption name UCI_Chess960 value false", false},
+        {"setoption name UCI_Chess960 value 1", false},  // not a check value: unchanged
+        {"setoption name UCI Chess960 value true", false},
+    };
+    for (const auto& c : cases) {
+        Engine_options options;
+        Engine_option_set(c.line, options);
+        EXPECT_EQ(options.chess960, c.chess960) << c.line;
+    }
+    Engine_options options;
+    Engine_option_set("setoption name UCI_Chess960 value true", options);
+    Engine_option_set("setoption name UCI_Chess960 value false", options);
+    EXPECT_FALSE(options.chess960);
+}
+
 TEST(Engine_options, DefaultsAreOneLineAtFullStrengthWithinTheRange) {
     const Engine_options options;
     EXPECT_EQ(options.multi_pv, 1);
@@ -101,6 +123,7 @@ TEST(Engine_options, DefaultsAreOneLineAtFullStrengthWithinTheRange) {
     EXPECT_GE(options.elo, Elo_min);
     EXPECT_LE(options.elo, Elo_max);
     EXPECT_LE(Elo_min, 600);  // down to a beginner
+    EXPECT_FALSE(options.chess960);
 }
 
 // Through the engine: the options are read silently, and the Hash line keeps its own reading.
