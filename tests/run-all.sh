@@ -83,7 +83,7 @@ if [[ -x build-mingw/tovek.exe && -n $wine_loader ]]; then
     "${wine[@]}" "$(dirname "$wine_loader")/wineserver" -p </dev/null >/dev/null 2>&1 || true
     "${wine[@]}" "$wine_loader" wineboot -i </dev/null >/dev/null 2>&1 ||
         { echo "Wine could not make its prefix"; wine_failed=1; }
-    "${wine[@]}" build/tovek_tests --gtest_filter='Protocol.*:SearchProtocol.*:Running_search.*:DeepProtocol.*:Running_deep_search.*:Transcript.EverySessionWritesItsRecordedLines:-Protocol.NoMemoryForTheTable' ||
+    "${wine[@]}" build/tovek_tests --gtest_filter='Protocol.*:SearchProtocol.*:Running_search.*:DeepProtocol.*:Running_deep_search.*:Transcript.EverySessionWritesItsRecordedLines:BothSearches/Chess960_search.*:-Protocol.NoMemoryForTheTable' ||
         wine_failed=1
     "${wine[@]}" TOVEK_MATCH_GAMES=2 TOVEK_MATCH_CLOCK=5+0.05 TOVEK_MATCH_MAX_PLIES=120 \
         TOVEK_MATCH_OPPONENTS=stockfish TOVEK_MATCH_NO_FORFEITS=1 \
@@ -99,7 +99,7 @@ fi
 # for the builds run under an emulator or a host: all but the two about the table's memory (an
 # address limit set with ulimit, a gigabyte table built within moments), which depend on the
 # emulator's or the host's own memory.
-engine_under_test_filter='--gtest_filter=Protocol.*:SearchProtocol.*:Running_search.*:DeepProtocol.*:Running_deep_search.*:Transcript.*:PerftTool.*:EvalCommand.*:-Protocol.NoMemoryForTheTable:Protocol.LargestTableAnswersAtOnce'
+engine_under_test_filter='--gtest_filter=Protocol.*:SearchProtocol.*:Running_search.*:DeepProtocol.*:Running_deep_search.*:Transcript.*:PerftTool.*:EvalCommand.*:BothSearches/Chess960_search.*:-Protocol.NoMemoryForTheTable:Protocol.LargestTableAnswersAtOnce'
 
 # The 64-bit ARM build run for real: cross-compiled, then started under qemu-user as the engine
 # under test. The portable code paths (no popcnt or pext) must give the same node counts, lines

@@ -50,6 +50,14 @@ TEST(PerftTool, PrintsTheCountOnItsLastLine) {
         {{"perft", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", "3"}, "2812"},
         {{"perft", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", "1"}, "20"},
         {{"perft", "4k3/8/8/8/8/8/8/4K3 w - - 0 1", "1"}, "5"},
+        // Chess960, the counts of Debian's stockfish with UCI_Chess960; without the word the
+        // file letters give no castling.
+        {{"perft", "bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w HFhf - 2 9", "3",
+          "chess960"},
+         "12189"},
+        {{"perft", "rk5r/8/8/8/8/8/8/RK5R w AHah - 0 1", "2", "chess960"}, "479"},
+        {{"perft", "rk5r/8/8/8/8/8/8/RK5R w AHah - 0 1", "1"}, "22"},
+        {{"perft", "rk5r/8/8/8/8/8/8/RK5R w AHah - 0 1", "1", "chess960"}, "24"},
     };
     for (const Case& c : cases) {
         const Tool_run run = Run_tool(c.arguments);
@@ -90,6 +98,14 @@ TEST(PerftTool, DivideWritesPromotionsAndSkipsIllegalMoves) {
               "e8d7: 1\ne8e7: 1\ne8f7: 1\ne8d8: 1\ne8f8: 1\n\nNodes searched: 9\n");
 }
 
+// Chess960 castling comes last among the king's moves, written as the king taking its rook.
+TEST(PerftTool, DivideWritesChess960CastlingAsTheKingTakingItsRook) {
+    const Tool_run run = Run_tool({"divide", "1k6/8/8/8/8/8/8/R4KR1 w AG - 0 1", "1", "chess960"});
+    EXPECT_EQ(run.status, 0);
+    const std::string tail = "f1a1: 1\nf1g1: 1\n";
+    EXPECT_NE(run.output.find(tail), std::string::npos) << run.output;
+}
+
 TEST(PerftTool, BadArgumentsGiveUsageAndStatusTwo) {
     const std::vector<std::vector<std::string>> cases = {
         {},
@@ -100,6 +116,7 @@ TEST(PerftTool, BadArgumentsGiveUsageAndStatusTwo) {
         {"perft", "startpos", "3x"},
         {"perft", "startpos", ""},
         {"perft", "startpos", "3", "extra"},
+        {"perft", "startpos", "3", "chess960", "extra"},
         {"divide", "startpos"},
         {"divide", "startpos", "0"},
         {"divide", "startpos", "two"},
