@@ -17,6 +17,7 @@ struct Game_record {
     std::uint64_t keys[Game_keys_kept];  // the last positions before the current one
     std::int32_t count;
     std::int32_t halfmove_clock;  // of the current position
+    std::int32_t ply;             // the plies of the game before the current position
 };
 
 // A capture or a pawn move: no position before it can come again.
@@ -41,6 +42,7 @@ inline void Game_record_push(Game_record& record, std::uint64_t key, bool irreve
     }
     record.keys[record.count++] = key;
     record.halfmove_clock = irreversible ? 0 : record.halfmove_clock + 1;
+    ++record.ply;
 }
 
 }  // namespace deep

@@ -214,22 +214,37 @@ void Fen_parse(Bitboard& b, std::string_view text, bool chess960) {
     Non_pawn_full(b);
 }
 
-int Fen_halfmove_clock(std::string_view text) {
+namespace {
+
+// The number that stands after `skipped` words of the text, at most 1000; `missing` when there
+// is none or it is not a number.
+int Number_field(std::string_view text, int skipped, int missing) {
     Cursor c{text};
-    // The word, the placement, the side, the castling rights, the en-passant square.
-    for (int field = 0; field < 5; ++field) {
+    for (int field = 0; field < skipped; ++field) {
         c.Skip_blanks();
         while (!c.Done() && c.Peek() != ' ')
             c.Advance();
     }
     c.Skip_blanks();
-    int clock = 0;
+    int number = 0;
     bool digits = false;
     while (c.Peek() >= '0' && c.Peek() <= '9') {
         digits = true;
-        if (clock < 1000) clock = clock * 10 + (c.Peek() - '0');
+        if (number < 1000) number = number * 10 + (c.Peek() - '0');
         c.Advance();
     }
-    if (!digits || (!c.Done() && c.Peek() != ' ')) return 0;
-    return clock < 1000 ? clock : 1000;
+    if (!digits || (!c.Done() && c.Peek() != ' ')) return missing;
+    return number < 1000 ? number : 1000;
+}
+
+}  // namespace
+
+int Fen_halfmove_clock(std::string_view text) {
+    // After the word, the placement, the side, the castling rights, the en-passant square.
+    return Number_field(text, 5, 0);
+}
+
+int Fen_fullmove_number(std::string_view text) {
+    const int number = Number_field(text, 6, 1);
+    return number < 1 ? 1 : number;
 }

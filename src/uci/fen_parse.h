@@ -20,6 +20,9 @@ void Fen_parse(Bitboard& b, std::string_view text, bool chess960 = false);
 // or not a number, at most 1000.
 int Fen_halfmove_clock(std::string_view text);
 
+// The fullmove number, the sixth field; 1 when it is missing or not a number, at most 1000.
+int Fen_fullmove_number(std::string_view text);
+
 // File 0..7 of a letter a..h, otherwise -1; rank 0..7 of a digit 1..8, otherwise -1.
 constexpr int File_from_char(char c) {
     return c >= 'a' && c <= 'h' ? c - 'a' : -1;

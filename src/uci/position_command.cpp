@@ -93,6 +93,7 @@ void Position_command(std::string_view line, Bitboard& b, deep::Game_record* rec
     if (record) {
         record->count = 0;
         record->halfmove_clock = Fen_halfmove_clock(fen_text);
+        record->ply = (Fen_fullmove_number(fen_text) - 1) * 2 + (b.colour_move == 1 ? 0 : 1);
     }
     if (moves == std::string_view::npos) return;
 

@@ -197,4 +197,31 @@ TEST(Game_history_decode, FromThePositionLine) {
     }
 }
 
+// The plies of the game before the position: the FEN's move number and side, then the moves.
+TEST(Position_command, CountsThePliesOfTheGame) {
+    struct Case {
+        const char* line;
+        int ply;
+    };
+    const Case cases[] = {
+        {"position startpos", 0},
+        {"position startpos moves e2e4 e7e5 g1f3", 3},
+        {"position fen rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1", 1},
+        {"position fen r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3 moves f1b5",
+         5},
+        {"position fen 4k3/8/8/8/8/8/8/4K3 b - - 0 30 moves e8d8 e1d1", 61},
+        {"position fen 4k3/8/8/8/8/8/8/4K3 w - -", 0},       // no move number: the first
+        {"position fen 4k3/8/8/8/8/8/8/4K3 w - - 0 x7", 0},  // not a number
+        {"position startpos moves e2e4 e7e9", 1},            // up to the move that fails
+    };
+    for (const Case& c : cases) {
+        Bitboard b{};
+        deep::Game_record record{};
+        testing::internal::CaptureStdout();
+        Position_command(c.line, b, &record);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(record.ply, c.ply) << c.line;
+    }
+}
+
 }  // namespace
