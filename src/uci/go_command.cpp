@@ -7,6 +7,8 @@
 #include "board/movegen.h"
 #include "deep/deep_search.h"
 #include "endgame/tablebase.h"
+#include "play/book.h"
+#include "play/first_moves.h"
 #include "play/play_at_strength.h"
 #include "play/play_deep.h"
 #include "search/hash_table.h"
@@ -213,6 +215,14 @@ void Go_command(std::string_view line, Bitboard& b, std::string_view moves_text,
     // above it by the deep search, whichever search is chosen; without one, the chosen search.
     const bool rated = engine_options.limit_strength;
     const std::int32_t elo = engine_options.elo;
+    // A limited strength opens as a person does: from its book, then with natural moves. The
+    // top of the range is full strength, and an infinite search answers only after "stop".
+    if (rated && elo < Elo_max && engine_options.own_book) {
+        if (!go.infinite && go.search_move_count == 0 &&
+            Book_play(b, record.ply, elo, strength_random))
+            return;
+        First_moves_keep(b, record.ply, moves_text, go);
+    }
     if (rated ? elo > Elo_classic_full : engine_options.search == Search_kind::deep) {
         static deep::Deep_request request;
         request = Deep_request_of(go, b.colour_move == 1);

@@ -17,6 +17,10 @@ void Append_option_lines(Output_text& text) {
     Append(text, "\noption name Search type combo default Classic var Classic var Deep\n");
 }
 
+void Append_last_option_line(Output_text& text) {
+    Append(text, "option name OwnBook type check default true\n");
+}
+
 namespace {
 
 char Lower(char c) {
@@ -143,4 +147,6 @@ void Engine_option_set(std::string_view line, Engine_options& options) {
         Check_value(value, options.show_wdl);
     else if (Same_name(name, "UCI_Chess960"))
         Check_value(value, options.chess960);
+    else if (Same_name(name, "OwnBook"))
+        Check_value(value, options.own_book);
 }

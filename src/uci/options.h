@@ -1,6 +1,6 @@
 // The options beyond Hash: several lines (MultiPV), a limited strength (UCI_LimitStrength,
-// UCI_Elo) and the search to run (Search). Their defaults leave every search exactly as without
-// them.
+// UCI_Elo), the search to run (Search) and the limited strength's opening book (OwnBook). Their
+// defaults leave every search exactly as without them.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +22,8 @@ struct Engine_options {
     bool ponder = false;    // the GUI may ponder: "bestmove" names the expected answer
     bool show_wdl = false;  // info lines with a score carry its chances of a win, draw and loss
     bool chess960 = false;  // castling from any start files, written as the king taking its rook
+    // Only a limited strength plays from the book.
+    bool own_book = true;
 };
 
 extern Engine_options engine_options;
@@ -35,6 +37,8 @@ void Append_option_lines(Output_text& text);
 // The path of "setoption name SyzygyPath value <path>": the rest of the line after "value",
 // blanks and all but those at its ends; false for any other line.
 bool Syzygy_path_value(std::string_view line, std::string_view& path);
+// The OwnBook line, which closes the option lines, after every other one.
+void Append_last_option_line(Output_text& text);
 
 // Reads "setoption name <name> value <value>" for these options: the name without regard to
 // case, a value out of range clamped, a malformed value ignored. Writes nothing.

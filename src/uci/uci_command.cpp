@@ -39,6 +39,7 @@ void Uci_identify() {
     Output_text text{};
     Append(text, Identification_text);
     Append_option_lines(text);
+    Append_last_option_line(text);
     Write_output(text);
     Hash_release();
     Hash_alloc();

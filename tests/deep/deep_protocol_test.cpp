@@ -110,8 +110,10 @@ TEST(DeepProtocol, LinesAsStrongEnginesWriteThem) {
 // the top of the range is the deep search as it plays unlimited.
 TEST(DeepProtocol, RatingsAboveTheClassicFullStrengthPlayTheDeepSearch) {
     const std::string position = "position fen " + std::string(Middlegame_fen) + "\n";
+    // The position is one of the book's: the levels would answer it from there.
     const auto rated = [&](int elo, const std::string& search) {
         return "uci\nsetoption name Search value " + search +
+               "\nsetoption name OwnBook value false"
                "\nsetoption name UCI_LimitStrength value true\nsetoption name UCI_Elo value " +
                std::to_string(elo) + "\n" + position;
     };

@@ -16,5 +16,6 @@ inline std::string Uci_answer_text() {
            std::to_string(Elo_max) +
            "\n"
            "option name Search type combo default Classic var Classic var Deep\n"
+           "option name OwnBook type check default true\n"
            "uciok \n";
 }

@@ -10,13 +10,14 @@
 namespace {
 
 // Lines written whole, whatever happened before them.
-constexpr std::array<std::string_view, 11> Fixed_lines = {
+constexpr std::array<std::string_view, 12> Fixed_lines = {
     "id name Tovek_1_0_Beta ",
     "id author Ostravel",
     "option name Hash type spin default 32 min 1 max 1024",
     "option name MultiPV type spin default 1 min 1 max 256",
     "option name UCI_LimitStrength type check default false",
     "option name Search type combo default Classic var Classic var Deep",
+    "option name OwnBook type check default true",
     "uciok ",
     "readyok ",
     "",

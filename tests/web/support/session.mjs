@@ -18,7 +18,8 @@ function addedOptionLines() {
         "option name MultiPV type spin default 1 min 1 max 256\n" +
         "option name UCI_LimitStrength type check default false\n" +
         `option name UCI_Elo type spin default ${elo("Elo_default")} min ${elo("Elo_min")} max ${elo("Elo_max")}\n` +
-        "option name Search type combo default Classic var Classic var Deep\n"
+        "option name Search type combo default Classic var Classic var Deep\n" +
+        "option name OwnBook type check default true\n"
     );
 }
 
