@@ -47,3 +47,7 @@ inline bool Make_legal_move(Bitboard& b, const Move_list& list, int index, Move_
     Unmake_move<Us>(b, list, index, undo);
     return false;
 }
+
+// The legal moves of the side to move (colour_move), in generation order, for code outside the
+// search; the position is left as it was.
+void Legal_move_list(Bitboard& b, Move_list& legal);

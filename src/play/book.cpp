@@ -2,7 +2,6 @@
 
 #include "board/legal_move.h"
 #include "board/move_text.h"
-#include "board/movegen.h"
 #include "io/output.h"
 
 std::uint64_t Book_key(const Bitboard& b) {
@@ -37,31 +36,25 @@ constexpr Book_point Book_scale[] = {
     {1650, {6.5, 0.05}},    {1800, {8, 0.03}},   {Elo_max, {10, 0.03}},
 };
 
-// The legal move of the list that the book's packed move names, 0 when none is.
-template <Color Us>
-Move Legal_book_move(Bitboard& b, const Move_list& list, std::uint16_t packed) {
-    const int from = packed & 63, to = (packed >> 6) & 63, promotion = packed >> 12;
-    for (int i = 0; i < list.move_count; ++i) {
-        const Move move = list.moves[i];
-        if (From_coord(move) != from || To_coord(move) != to) continue;
-        if (Promotion_piece(move) != promotion) continue;
-        Move_undo undo;
-        if (!Make_legal_move<Us>(b, list, i, undo)) return 0;
-        Unmake_move<Us>(b, list, i, undo);
-        return move;
-    }
-    return 0;
-}
-
 // 53 random bits: a uniform draw in [0, 1).
 double Random_fraction(Random_source& random) {
     return static_cast<double>(Random_next(random) >> 11) * (1.0 / 9007199254740992.0);
 }
 
-template <Color Us>
+// The legal move that the book's packed move names, 0 when none is.
+Move Legal_book_move(const Move_list& legal, std::uint16_t packed) {
+    const int from = packed & 63, to = (packed >> 6) & 63, promotion = packed >> 12;
+    for (int i = 0; i < legal.move_count; ++i) {
+        const Move move = legal.moves[i];
+        if (From_coord(move) == from && To_coord(move) == to && Promotion_piece(move) == promotion)
+            return move;
+    }
+    return 0;
+}
+
 Move Choose(Bitboard& b, const Book_entry& entry, double least_share, Random_source& random) {
-    Move_list list;
-    Generate_all<Us>(b, list);
+    Move_list legal;
+    Legal_move_list(b, legal);
     Move moves[Max_moves];
     double weights[Max_moves];
     int count = 0;
@@ -72,7 +65,7 @@ Move Choose(Bitboard& b, const Book_entry& entry, double least_share, Random_sou
         const double weight = book_weights[entry.first + k];
         // The most played move is always known.
         if (count > 0 && weight < least_share * total) continue;
-        const Move move = Legal_book_move<Us>(b, list, book_moves[entry.first + k]);
+        const Move move = Legal_book_move(legal, book_moves[entry.first + k]);
         if (!move) continue;
         moves[count] = move;
         weights[count++] = weight;
@@ -112,8 +105,7 @@ Move Book_choose(Bitboard& b, int game_ply, std::int32_t elo, Random_source& ran
     if (made + 1 > plan.moves && Random_fraction(random) >= plan.moves - made) return 0;
     const Book_entry entry = Book_find(Book_key(b));
     if (entry.count == 0) return 0;
-    return b.colour_move == 1 ? Choose<White>(b, entry, plan.least_share, random)
-                              : Choose<Black>(b, entry, plan.least_share, random);
+    return Choose(b, entry, plan.least_share, random);
 }
 
 bool Book_play(Bitboard& b, int game_ply, std::int32_t elo, Random_source& random) {

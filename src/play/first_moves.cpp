@@ -1,7 +1,6 @@
 #include "play/first_moves.h"
 
 #include "board/legal_move.h"
-#include "board/movegen.h"
 
 int Queen_moves_made(const Bitboard& b, std::string_view moves_text) {
     const Bitmask queens = b.colour_move == 1 ? b.white_piece[Queen] : b.black_piece[Queen];
@@ -49,24 +48,15 @@ bool Looks_natural(Bitboard& b, Move move, int queen_moves) {
     return check;
 }
 
-template <Color Us>
 void Keep(Bitboard& b, std::string_view moves_text, Go_parameters& go) {
-    if (King_attacked<Us>(b)) return;
     const int queen_moves = Queen_moves_made(b, moves_text);
-    Move_list list;
-    Generate_all<Us>(b, list);
+    Move_list legal;
+    Legal_move_list(b, legal);
     int kept = 0;
-    bool dropped = false;
-    for (int i = 0; i < list.move_count; ++i) {
-        Move_undo undo;
-        if (!Make_legal_move<Us>(b, list, i, undo)) continue;
-        Unmake_move<Us>(b, list, i, undo);
-        if (Looks_natural<Us>(b, list.moves[i], queen_moves))
-            go.search_moves[kept++] = list.moves[i];
-        else
-            dropped = true;
-    }
-    go.search_move_count = dropped && kept > 0 ? kept : 0;
+    for (int i = 0; i < legal.move_count; ++i)
+        if (Move_looks_natural(b, legal.moves[i], queen_moves))
+            go.search_moves[kept++] = legal.moves[i];
+    go.search_move_count = kept < legal.move_count && kept > 0 ? kept : 0;
 }
 
 }  // namespace
@@ -78,8 +68,6 @@ bool Move_looks_natural(Bitboard& b, Move move, int queen_moves) {
 
 void First_moves_keep(Bitboard& b, int game_ply, std::string_view moves_text, Go_parameters& go) {
     if (go.search_move_count > 0 || game_ply / 2 >= First_moves_kept) return;
-    if (b.colour_move == 1)
-        Keep<White>(b, moves_text, go);
-    else
-        Keep<Black>(b, moves_text, go);
+    const bool in_check = b.colour_move == 1 ? King_attacked<White>(b) : King_attacked<Black>(b);
+    if (!in_check) Keep(b, moves_text, go);
 }
