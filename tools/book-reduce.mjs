@@ -5,7 +5,9 @@
 // weights come from the games of masters it was built from. From the start position the walk
 // follows every move with at least Min_share of its position's weight, through positions that
 // at least Min_games of weight reached, up to Max_plies deep; a position reached again by
-// another move order is kept once. Each position is keyed as the engine keys it (its piece
+// another move order is kept once. The first plies keep every move masters played and the
+// positions fewer games reached, so that a game opened off the main roads still finds its
+// first moves; a level plays only the moves it knows (src/play/book.cpp), never the rare ones. Each position is keyed as the engine keys it (its piece
 // placement, see src/board/zobrist.cpp, with Black_to_move for black), so that a
 // transposition finds it.
 import {writeFileSync} from "node:fs";
@@ -24,6 +26,9 @@ const [source = "/usr/share/games/gnuchess/book.bin", target = join(here, "..", 
 const Max_plies = 20;
 const Min_games = 100;
 const Min_share = 0.03;
+const Every_move_plies = 3;
+const Early_plies = 5;
+const Early_min_games = 10;
 // The same constant as Book_black_to_move in src/play/book.h.
 const Black_to_move = 0x5bd1e9955bd1e995n;
 
@@ -90,9 +95,9 @@ for (let ply = 0; ply < Max_plies && frontier.length; ply++) {
         if (!entry) continue;
         const continuations = entry.continuations();
         const total = continuations.reduce((sum, c) => sum + c.weight, 0);
-        if (total < Min_games) continue;
+        if (total < (ply < Early_plies ? Early_min_games : Min_games)) continue;
         const kept = continuations
-            .filter((c) => c.weight >= Min_share * total)
+            .filter((c) => ply < Every_move_plies || c.weight >= Min_share * total)
             .sort((a, b) => b.weight - a.weight || a.move.localeCompare(b.move));
         const legal = [];
         for (const c of kept) {
