@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "support/child_process.h"
 
@@ -114,6 +115,27 @@ TEST(Engine_option_set, Chess960IsACheckOption) {
     Engine_option_set("setoption name UCI_Chess960 value true", options);
     Engine_option_set("setoption name UCI_Chess960 value false", options);
     EXPECT_FALSE(options.chess960);
+}
+
+// OwnBook is read as UCI_LimitStrength is: the name without regard to case, true or false.
+TEST(Engine_option_set, OwnBookIsACheck) {
+    const std::pair<const char*, bool> cases[] = {
+        {"setoption name OwnBook value false", false},
+        {"setoption name ownbook value FALSE", false},
+        {"setoption name OWNBOOK value true", true},
+        {"setoption name OwnBook value 0", true},
+        {"setoption name OwnBook value", true},
+        {"setoption name Own Book value false", true},
+    };
+    for (const auto& [line, own_book] : cases) {
+        Engine_options options;
+        EXPECT_TRUE(options.own_book);
+        Engine_option_set(line, options);
+        EXPECT_EQ(options.own_book, own_book) << line;
+        options.own_book = false;
+        Engine_option_set("setoption name OwnBook value true", options);
+        EXPECT_TRUE(options.own_book);
+    }
 }
 
 TEST(Engine_options, DefaultsAreOneLineAtFullStrengthWithinTheRange) {
