@@ -37,8 +37,8 @@ const Line_case Line_cases[] = {
     {"position startpos moves e2e4 e7e5 g1f3 b8c6 f1c4 f8c5 e1h1", false,
      "r1bqk1nr/pppp1ppp/2n5/2b1p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 0 1", 1},
     // A king and rook that swap squares, then a move of the other rook.
-    {"position fen 4k3/8/8/8/8/8/8/R4KR1 w AG - 0 1 moves f1g1 e8d8 a1a2", true,
-     "3k4/8/8/8/8/8/R7/5RK1 b - - 0 1", 0},
+    {"position fen 4k3/8/8/8/8/8/8/R4KR1 w AG - 0 1 moves f1g1 e8d8 a1e1", true,
+     "3k4/8/8/8/8/8/8/4RRK1 b - - 0 1", 0},
 };
 
 TEST(Chess960, PositionLinesReadCastlingAsTheKingTakingItsRook) {
