@@ -3,8 +3,6 @@
 
 #include "board/attacks.h"
 #include "board/legal_move.h"
-#include "board/make_move.h"
-#include "board/movegen.h"
 #include "endgame/tablebase.h"
 
 std::atomic<std::int64_t> tables_hits{0};
@@ -70,17 +68,10 @@ int Promotion_of(unsigned promotes) {
 }
 
 // The legal move from `from` to `to` with that promotion, or 0.
-template <Color Us>
-Move Legal_move(Bitboard& b, int from, int to, int promotion) {
-    Move_list list;
-    Generate_all<Us>(b, list);
-    for (int i = 0; i < list.move_count; ++i) {
-        const Move m = list.moves[i];
-        if (From_coord(m) != from || To_coord(m) != to || Promotion_piece(m) != promotion) continue;
-        Move_undo undo;
-        if (!Make_legal_move<Us>(b, list, i, undo)) return 0;
-        Unmake_move<Us>(b, list, i, undo);
-        return m;
+Move Legal_move(const Move_list& legal, int from, int to, int promotion) {
+    for (int i = 0; i < legal.move_count; ++i) {
+        const Move m = legal.moves[i];
+        if (From_coord(m) == from && To_coord(m) == to && Promotion_piece(m) == promotion) return m;
     }
     return 0;
 }
@@ -127,8 +118,10 @@ int Tables_root_moves(const Bitboard& b, int halfmove_clock, Move (&keep)[Max_mo
     const unsigned wdl = TB_GET_WDL(best), dtz = TB_GET_DTZ(best);
     result = Result_of(wdl);
     Bitboard copy = b;
+    static Move_list legal;
+    Legal_move_list(copy, legal);
     int count = 0;
-    for (int k = 0; results[k] != TB_RESULT_FAILED && k < TB_MAX_MOVES; ++k) {
+    for (int k = 0; k < TB_MAX_MOVES && results[k] != TB_RESULT_FAILED; ++k) {
         const unsigned r = results[k];
         // The moves that keep the result and, winning or losing, are as far from the next
         // capture or pawn move as the reader's own choice.
@@ -136,8 +129,7 @@ int Tables_root_moves(const Bitboard& b, int halfmove_clock, Move (&keep)[Max_mo
         if (wdl != TB_DRAW && TB_GET_DTZ(r) != dtz) continue;
         const int from = static_cast<int>(TB_GET_FROM(r)), to = static_cast<int>(TB_GET_TO(r));
         const int promotion = Promotion_of(TB_GET_PROMOTES(r));
-        const Move m = p.white_to_move ? Legal_move<White>(copy, from, to, promotion)
-                                       : Legal_move<Black>(copy, from, to, promotion);
+        const Move m = Legal_move(legal, from, to, promotion);
         if (m && count < Max_moves) keep[count++] = m;
     }
     return count;
