@@ -38,7 +38,13 @@ struct Root_state {
     bool silent;
 };
 
-Root_state root;
+// Each thread of a search has its own root, as it has its own run and move tables.
+thread_local Root_state root;
+
+// The helpers of a search on several threads: started at its root, stopped when its main
+// thread's iterations end.
+void Helpers_start(const Bitboard& b, const Deep_request& request);
+void Helpers_finish();
 
 // One move made alone: the generators' routines take a list and an index.
 struct Single_move {
@@ -95,7 +101,7 @@ int Root_search(Bitboard& b, int alpha, int beta, int depth, int line) {
     int best = -Score_infinite;
     const bool in_check = King_attacked<Us>(b) != 0;
     frames[0].static_eval = in_check ? -Score_infinite : 0;
-    move_tables.killers[1][0] = move_tables.killers[1][1] = 0;
+    Tables_of_thread().killers[1][0] = Tables_of_thread().killers[1][1] = 0;
     for (int i = line; i < root.count; ++i) {
         Root_move& r = root.moves[i];
         // A long search says what it is doing; a short one has no need to.
@@ -217,7 +223,8 @@ Deep_outcome Deepen(Bitboard& b, const Deep_request& request) {
                             request.move_time < 0 && request.own_clock < 0 && !request.infinite;
     if (mate_alone && depth_limit > 4 * request.mate + 6) depth_limit = 4 * request.mate + 6;
 
-    for (int depth = 1; depth <= depth_limit; ++depth) {
+    if (request.threads > 1 && !run.helper) Helpers_start(b, request);
+    for (int depth = run.first_depth > 1 ? run.first_depth : 1; depth <= depth_limit; ++depth) {
         run.seldepth = 0;
         for (int line = 0; line < root.lines && !run.stop; ++line)
             Aspiration<Us>(b, depth, line);
@@ -232,7 +239,8 @@ Deep_outcome Deepen(Bitboard& b, const Deep_request& request) {
         const std::int64_t elapsed = now - run.start_ms;
         if (!request.silent)
             for (int k = 0; k < root.lines; ++k)
-                Write_line_info(root.moves[k].line, depth, run.seldepth, k + 1, run.nodes, elapsed);
+                Write_line_info(root.moves[k].line, depth, run.seldepth, k + 1, Total_nodes(),
+                                elapsed);
         if (run.stop) break;
         if (request.mate > 0 && Mate_moves(outcome.score) > 0 &&
             Mate_moves(outcome.score) <= request.mate)
@@ -241,8 +249,9 @@ Deep_outcome Deepen(Bitboard& b, const Deep_request& request) {
         if (root.count == 1 && run.soft_ms >= 0 && !request.infinite) break;
         if (run.soft_ms >= 0 && Iteration_would_overrun(now - run.clock_from_ms, run.soft_ms))
             break;
-        if (run.node_limit >= 0 && run.nodes >= run.node_limit) break;
+        if (run.node_limit >= 0 && Total_nodes() >= run.node_limit) break;
     }
+    Helpers_finish();
     // Searched to its end without "stop": an infinite search still waits for it, and one still
     // pondering for "ponderhit" too.
     if ((request.infinite || run.pondering) && !request.silent && !run.stop)
@@ -256,7 +265,7 @@ Deep_outcome Deepen(Bitboard& b, const Deep_request& request) {
         outcome.lines[0] = root.moves[0].line;
         outcome.lines[0].length = 1;
     }
-    outcome.nodes = run.nodes;
+    outcome.nodes = Total_nodes();
     if (!request.silent) Write_bestmove(outcome.best, outcome.ponder);
     return outcome;
 }
@@ -265,12 +274,13 @@ Deep_outcome Deepen(Bitboard& b, const Deep_request& request) {
 
 void Deep_new_game() {
     Table_clear();
-    std::memset(&move_tables, 0, sizeof move_tables);
+    std::memset(&Tables_of_thread(), 0, sizeof(Move_tables));
 }
 
-Deep_outcome Deep_go(Bitboard& b, const Game_record& game, const Deep_request& request) {
-    Table_ensure(request.hash_megabytes);
-    Table_new_search();
+namespace {
+
+// This thread's run, move tables and path of keys, readied for a search of the position.
+void Search_setup(Bitboard& b, const Game_record& game, const Deep_request& request) {
     Non_pawn_full(b);
     Hash_key_full(b);
     const bool white = b.colour_move == 1;
@@ -303,17 +313,17 @@ Deep_outcome Deep_go(Bitboard& b, const Game_record& game, const Deep_request& r
     if (request.silent) run.input_looks = 1 << 30;
 
     // History from earlier moves of the game still orders moves, at half its weight.
-    for (auto& side : move_tables.history)
+    for (auto& side : Tables_of_thread().history)
         for (auto& from : side)
             for (std::int32_t& h : from)
                 h /= 2;
-    for (auto* table : {&move_tables.answer_history, &move_tables.follow_history})
+    for (auto* table : {&Tables_of_thread().answer_history, &Tables_of_thread().follow_history})
         for (auto& piece : *table)
             for (auto& square : piece)
                 for (auto& row : square)
                     for (std::int32_t& h : row)
                         h /= 2;
-    std::memset(move_tables.killers, 0, sizeof move_tables.killers);
+    std::memset(Tables_of_thread().killers, 0, sizeof Tables_of_thread().killers);
 
     key_base = game.count;
     for (int k = 0; k < game.count; ++k)
@@ -321,8 +331,64 @@ Deep_outcome Deep_go(Bitboard& b, const Game_record& game, const Deep_request& r
     key_path[key_base] = Position_key(b, white ? White : Black);
     frames[0].halfmove = game.halfmove_clock;
     frames[0].null_move = false;
+}
 
-    return white ? Deepen<White>(b, request) : Deepen<Black>(b, request);
+// What the helpers of a search on several threads start from: the main thread's root.
+Bitboard helper_board;
+Game_record helper_game;
+Deep_request helper_request;
+
+// A helper: the same search on its own copy of the board, silent and without limits of its own,
+// every other one a ply ahead, until the main thread stops it. What it finds reaches the main
+// thread through the shared table.
+void Helper_work(int index) {
+    // Made as the helper starts, zeroed, and gone with it: what one helper learns is for its
+    // own search.
+    Move_tables* const own = new Move_tables{};
+    thread_tables = own;
+    Bitboard b = helper_board;
+    Deep_request request = helper_request;
+    request.silent = true;
+    request.ponder = false;
+    request.infinite = false;
+    request.multi_pv = 1;
+    request.nodes = request.move_time = request.own_clock = -1;
+    Search_setup(b, helper_game, request);
+    run.helper = true;
+    run.helper_index = index;
+    run.first_depth = 1 + (index & 1);
+    if (b.colour_move == 1)
+        Deepen<White>(b, request);
+    else
+        Deepen<Black>(b, request);
+    helper_nodes[index].store(run.nodes, std::memory_order_relaxed);
+    delete own;
+}
+
+void Helpers_start(const Bitboard& b, const Deep_request& request) {
+    helper_board = b;
+    helper_request = request;
+    helpers_stop.store(false);
+    for (int k = 0; k < request.threads && k < Platform_threads_max; ++k)
+        helper_nodes[k].store(0, std::memory_order_relaxed);
+    helper_count = Platform_threads_start(request.threads, Helper_work);
+}
+
+void Helpers_finish() {
+    if (run.helper || helper_count == 0) return;
+    helpers_stop.store(true);
+    Platform_threads_join();
+}
+
+}  // namespace
+
+Deep_outcome Deep_go(Bitboard& b, const Game_record& game, const Deep_request& request) {
+    Table_ensure(request.hash_megabytes);
+    Table_new_search();
+    helper_count = 0;
+    if (request.threads > 1) helper_game = game;
+    Search_setup(b, game, request);
+    return b.colour_move == 1 ? Deepen<White>(b, request) : Deepen<Black>(b, request);
 }
 
 }  // namespace deep

@@ -25,6 +25,7 @@ struct Deep_request {
     bool infinite = false;
     bool ponder = false;    // on the opponent's time: no deadline and no answer before "ponderhit"
     bool show_wdl = false;  // info lines with the score's chances of a win, draw and loss
+    std::int32_t threads = 1;  // one main thread and this many less one helpers
     std::int32_t multi_pv = 1;
     std::int32_t search_move_count = 0;
     Move search_moves[Max_moves] = {};

@@ -23,7 +23,13 @@ struct Move_tables {
     std::int32_t correction[2][1 << 14];
 };
 
-extern Move_tables move_tables;
+// Each thread of a search has its own: the main thread's lasts from one search to the next,
+// a helper's is made when it starts. (A thread-local pointer, since so large a thread-local
+// object is more than the sanitizers' runtime handles.)
+extern thread_local Move_tables* thread_tables;
+inline Move_tables& Tables_of_thread() {
+    return *thread_tables;
+}
 
 inline constexpr std::int32_t History_max = 16384;
 

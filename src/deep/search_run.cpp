@@ -10,9 +10,12 @@
 
 namespace deep {
 
-Search_run run;
-std::uint64_t key_path[Key_path_size];
-std::int32_t key_base;
+thread_local Search_run run;
+thread_local std::uint64_t key_path[Key_path_size];
+thread_local std::int32_t key_base;
+std::int32_t helper_count = 0;
+std::atomic<bool> helpers_stop{false};
+std::atomic<std::int64_t> helper_nodes[Platform_threads_max];
 
 namespace {
 
@@ -69,9 +72,16 @@ void Wait_for_stop(bool infinite) {
 
 void Look_at_limits() {
     std::int32_t next = Look_interval;
+    if (run.helper) {
+        helper_nodes[run.helper_index].store(run.nodes, std::memory_order_relaxed);
+        if (helpers_stop.load(std::memory_order_relaxed)) run.stop = true;
+        run.look_count = next;
+        return;
+    }
     if (run.node_limit >= 0) {
-        if (run.nodes >= run.node_limit) run.stop = true;
-        const std::int64_t left = run.node_limit - run.nodes;
+        const std::int64_t nodes = Total_nodes();
+        if (nodes >= run.node_limit) run.stop = true;
+        const std::int64_t left = run.node_limit - nodes;
         if (left < next) next = left < 1 ? 1 : static_cast<std::int32_t>(left);
     }
     if (run.hard_ms >= 0 && Clock_ms() - run.clock_from_ms >= run.hard_ms) run.stop = true;

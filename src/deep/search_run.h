@@ -3,11 +3,13 @@
 // state is; nothing is allocated while it searches.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "board/bitboard.h"
 #include "deep/deep_search.h"
 #include "deep/game_record.h"
+#include "io/platform.h"
 
 namespace deep {
 
@@ -25,6 +27,11 @@ struct Search_run {
     std::int64_t hit_hard_ms;
     bool hit_end_of_input_stops;
     bool show_wdl;
+    // A helper of a search on several threads: silent, it searches until the main thread
+    // stops it, from a depth of its own, and only publishes its node count.
+    bool helper;
+    std::int32_t helper_index;
+    std::int32_t first_depth;
     std::int32_t table_pieces;  // the most pieces the endgame tables hold; 0 with none open
     std::int64_t node_limit;    // -1: none
     // A search with no limit of its own: it ends when input ends, since nobody is left to send
@@ -35,12 +42,25 @@ struct Search_run {
     std::int32_t input_looks;  // looks at the limits until the next look at input
 };
 
-extern Search_run run;
+extern thread_local Search_run run;
 
 // Keys of the game before the root, then of the path from the root, for the draw test.
 inline constexpr int Key_path_size = Game_keys_kept + Max_search_ply + 8;
-extern std::uint64_t key_path[Key_path_size];
-extern std::int32_t key_base;  // index of the root's key
+extern thread_local std::uint64_t key_path[Key_path_size];
+extern thread_local std::int32_t key_base;  // index of the root's key
+
+// The helpers of the search running now, and what they share with its main thread.
+extern std::int32_t helper_count;
+extern std::atomic<bool> helpers_stop;
+extern std::atomic<std::int64_t> helper_nodes[Platform_threads_max];
+
+// The nodes of the search so far: the main thread's and its helpers'.
+inline std::int64_t Total_nodes() {
+    std::int64_t total = run.nodes;
+    for (int k = 1; k <= helper_count; ++k)
+        total += helper_nodes[k].load(std::memory_order_relaxed);
+    return total;
+}
 
 // The look at the clock, the node count and input, every so many nodes.
 void Look_at_limits();

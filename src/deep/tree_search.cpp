@@ -19,9 +19,10 @@
 
 namespace deep {
 
-Node_line node_lines[Max_search_ply + 2];
-Node_frame frames[Max_search_ply + 4];
-Move_tables move_tables;
+thread_local Node_line node_lines[Max_search_ply + 2];
+thread_local Node_frame frames[Max_search_ply + 4];
+Move_tables main_thread_tables;
+thread_local Move_tables* thread_tables = &main_thread_tables;
 
 namespace {
 
@@ -55,16 +56,16 @@ struct Pair_histories {
     std::int32_t (*follow)[64];
 };
 
-std::int32_t spare_row[7][64];
+thread_local std::int32_t spare_row[7][64];
 
 inline Pair_histories Pair_histories_at(int ply) {
     Pair_histories h{spare_row, spare_row};
     if (ply >= 1 && frames[ply - 1].move)
-        h.answer =
-            move_tables.answer_history[frames[ply - 1].moved_piece][To_coord(frames[ply - 1].move)];
+        h.answer = Tables_of_thread()
+                       .answer_history[frames[ply - 1].moved_piece][To_coord(frames[ply - 1].move)];
     if (ply >= 2 && frames[ply - 2].move)
-        h.follow =
-            move_tables.follow_history[frames[ply - 2].moved_piece][To_coord(frames[ply - 2].move)];
+        h.follow = Tables_of_thread()
+                       .follow_history[frames[ply - 2].moved_piece][To_coord(frames[ply - 2].move)];
     return h;
 }
 
@@ -75,9 +76,9 @@ inline int Quiet_score(const std::int32_t (&history)[64][64], const Pair_histori
 
 template <Color Us>
 void Score_moves(const Bitboard& b, Move_list& list, Move table_move, int ply, Move counter) {
-    const auto& history = move_tables.history[Us];
+    const auto& history = Tables_of_thread().history[Us];
     const Pair_histories pairs = Pair_histories_at(ply);
-    const Move* killers = move_tables.killers[ply];
+    const Move* killers = Tables_of_thread().killers[ply];
     for (int i = 0; i < list.move_count; ++i) {
         const Move m = list.moves[i];
         int score;
@@ -169,7 +170,8 @@ inline bool Bound_decides(const Table_probe& probe, int alpha, int beta) {
 // The static evaluation with what searches of the same pawn structure found it off by.
 template <Color Us>
 inline int Corrected(const Bitboard& b, int raw) {
-    const int corrected = raw + move_tables.correction[Us][Correction_index(b)] / Correction_grain;
+    const int corrected =
+        raw + Tables_of_thread().correction[Us][Correction_index(b)] / Correction_grain;
     return corrected > -Mate_found && corrected < Mate_found ? corrected : raw;
 }
 
@@ -177,7 +179,7 @@ inline int Corrected(const Bitboard& b, int raw) {
 // towards that difference, the more the deeper the search.
 template <Color Us>
 inline void Correct(const Bitboard& b, int raw, int searched, int depth) {
-    std::int32_t& entry = move_tables.correction[Us][Correction_index(b)];
+    std::int32_t& entry = Tables_of_thread().correction[Us][Correction_index(b)];
     const int weight = depth + 1 < 16 ? depth + 1 : 16;
     int next = (entry * (256 - weight) + (searched - raw) * Correction_grain * weight) / 256;
     if (next > Correction_max) next = Correction_max;
@@ -355,7 +357,7 @@ int Search(Bitboard& b, int alpha, int beta, int depth, int ply, bool cut_node, 
          (probe.bound == bound_upper && probe.score < eval)))
         guess = probe.score;
     frames[ply + 1].null_move = false;
-    move_tables.killers[ply + 1][0] = move_tables.killers[ply + 1][1] = 0;
+    Tables_of_thread().killers[ply + 1][0] = Tables_of_thread().killers[ply + 1][1] = 0;
 
     if (!pv && !in_check && !excluded) {
         // Far above beta: it will stay there.
@@ -391,8 +393,8 @@ int Search(Bitboard& b, int alpha, int beta, int depth, int ply, bool cut_node, 
 
     Move counter = 0;
     if (ply > 0 && frames[ply - 1].move)
-        counter =
-            move_tables.counter[Us][frames[ply - 1].moved_piece][To_coord(frames[ply - 1].move)];
+        counter = Tables_of_thread()
+                      .counter[Us][frames[ply - 1].moved_piece][To_coord(frames[ply - 1].move)];
 
     Move_list list;
     Generate_all<Us>(b, list);
@@ -498,7 +500,7 @@ int Search(Bitboard& b, int alpha, int beta, int depth, int ply, bool cut_node, 
     if (best >= beta && Is_quiet(best_move) && !Promotion_piece(best_move)) {
         // The move that cut off rises in the history, the quiet ones tried before it fall.
         const int bonus = depth * depth * 16 < 1600 ? depth * depth * 16 : 1600;
-        auto& history = move_tables.history[Us];
+        auto& history = Tables_of_thread().history[Us];
         const Pair_histories pairs = Pair_histories_at(ply);
         const auto reward = [&](Move m, int amount) {
             History_update(history[From_coord(m)][To_coord(m)], amount);
@@ -508,13 +510,14 @@ int Search(Bitboard& b, int alpha, int beta, int depth, int ply, bool cut_node, 
         reward(best_move, bonus);
         for (int k = 0; k < quiet_count; ++k)
             reward(quiets_tried[k], -bonus);
-        Move* killers = move_tables.killers[ply];
+        Move* killers = Tables_of_thread().killers[ply];
         if (killers[0] != best_move) {
             killers[1] = killers[0];
             killers[0] = best_move;
         }
         if (ply > 0 && frames[ply - 1].move)
-            move_tables.counter[Us][frames[ply - 1].moved_piece][To_coord(frames[ply - 1].move)] =
+            Tables_of_thread()
+                .counter[Us][frames[ply - 1].moved_piece][To_coord(frames[ply - 1].move)] =
                 best_move;
     }
     const Table_bound bound = best >= beta      ? bound_lower

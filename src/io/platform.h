@@ -22,3 +22,10 @@ void Platform_write(const char* data, std::size_t length);
 // enough. Released with Platform_table_free, given the same size.
 void* Platform_table_alloc(std::size_t bytes);
 void Platform_table_free(void* table, std::size_t bytes);
+
+// Threads for a search: runs work(1) .. work(count - 1), each on a thread of its own with room
+// for a deep recursion, and returns how many it started (none where the platform has no threads,
+// as WebAssembly here). Platform_threads_join waits until all of them have returned.
+inline constexpr int Platform_threads_max = 256;
+int Platform_threads_start(int count, void (*work)(int index));
+void Platform_threads_join();

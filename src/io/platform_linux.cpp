@@ -1,4 +1,5 @@
 #include <poll.h>
+#include <pthread.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -64,4 +65,47 @@ void* Platform_table_alloc(std::size_t bytes) {
 
 void Platform_table_free(void* table, std::size_t bytes) {
     if (table) munmap(table, Whole_pages(bytes));
+}
+
+namespace {
+
+// A search's recursion and its move lists want more than some systems' default stack.
+constexpr std::size_t Thread_stack_bytes = 16 << 20;
+
+struct Thread_start {
+    void (*work)(int);
+    int index;
+};
+
+Thread_start starts[Platform_threads_max];
+pthread_t threads[Platform_threads_max];
+int started = 0;
+
+void* Thread_main(void* start) {
+    const Thread_start& s = *static_cast<Thread_start*>(start);
+    s.work(s.index);
+    return nullptr;
+}
+
+}  // namespace
+
+int Platform_threads_start(int count, void (*work)(int index)) {
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0) return 0;
+    pthread_attr_setstacksize(&attributes, Thread_stack_bytes);
+    started = 0;
+    for (int k = 1; k < count && k < Platform_threads_max; ++k) {
+        starts[started] = {work, k};
+        if (pthread_create(&threads[started], &attributes, Thread_main, &starts[started]) != 0)
+            break;
+        ++started;
+    }
+    pthread_attr_destroy(&attributes);
+    return started;
+}
+
+void Platform_threads_join() {
+    for (int k = 0; k < started; ++k)
+        pthread_join(threads[k], nullptr);
+    started = 0;
 }

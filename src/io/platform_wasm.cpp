@@ -33,3 +33,10 @@ void* Platform_table_alloc(std::size_t bytes) {
 void Platform_table_free(void* table, std::size_t) {
     std::free(table);
 }
+
+// The page's engine runs in one worker, without threads of its own.
+int Platform_threads_start(int, void (*)(int)) {
+    return 0;
+}
+
+void Platform_threads_join() {}

@@ -140,3 +140,45 @@ void* Platform_table_alloc(std::size_t bytes) {
 void Platform_table_free(void* table, std::size_t) {
     std::free(table);
 }
+
+namespace {
+
+// A search's recursion and its move lists want more than Windows' default megabyte of stack.
+constexpr SIZE_T Thread_stack_bytes = 16 << 20;
+
+struct Thread_start {
+    void (*work)(int);
+    int index;
+};
+
+Thread_start starts[Platform_threads_max];
+HANDLE threads[Platform_threads_max];
+int started = 0;
+
+DWORD WINAPI Thread_main(LPVOID start) {
+    const Thread_start& s = *static_cast<Thread_start*>(start);
+    s.work(s.index);
+    return 0;
+}
+
+}  // namespace
+
+int Platform_threads_start(int count, void (*work)(int index)) {
+    started = 0;
+    for (int k = 1; k < count && k < Platform_threads_max; ++k) {
+        starts[started] = {work, k};
+        threads[started] = CreateThread(nullptr, Thread_stack_bytes, Thread_main, &starts[started],
+                                        STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+        if (!threads[started]) break;
+        ++started;
+    }
+    return started;
+}
+
+void Platform_threads_join() {
+    for (int k = 0; k < started; ++k) {
+        WaitForSingleObject(threads[k], INFINITE);
+        CloseHandle(threads[k]);
+    }
+    started = 0;
+}

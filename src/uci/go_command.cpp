@@ -186,6 +186,7 @@ deep::Deep_request Deep_request_of(const Go_parameters& go, bool white_to_move) 
     request.infinite = go.infinite;
     request.ponder = go.ponder;
     request.show_wdl = engine_options.show_wdl;
+    request.threads = engine_options.threads;
     request.multi_pv = engine_options.multi_pv;
     request.search_move_count = go.search_move_count;
     for (int k = 0; k < go.search_move_count; ++k)

@@ -143,6 +143,8 @@ void Engine_option_set(std::string_view line, Engine_options& options) {
         Spin_value(value, 0, Move_overhead_max_ms, options.move_overhead_ms);
     else if (Same_name(name, "Ponder"))
         Check_value(value, options.ponder);
+    else if (Same_name(name, "Threads"))
+        Spin_value(value, 1, Threads_max, options.threads);
     else if (Same_name(name, "UCI_ShowWDL"))
         Check_value(value, options.show_wdl);
     else if (Same_name(name, "UCI_Chess960"))

@@ -19,9 +19,10 @@ struct Engine_options {
     std::int32_t elo = Elo_default;
     Search_kind search = Search_kind::classic;
     std::int32_t move_overhead_ms = Move_time_overhead_ms;
-    bool ponder = false;    // the GUI may ponder: "bestmove" names the expected answer
-    bool show_wdl = false;  // info lines with a score carry its chances of a win, draw and loss
-    bool chess960 = false;  // castling from any start files, written as the king taking its rook
+    bool ponder = false;       // the GUI may ponder: "bestmove" names the expected answer
+    bool show_wdl = false;     // info lines with a score carry its chances of a win, draw and loss
+    bool chess960 = false;     // castling from any start files, written as the king taking its rook
+    std::int32_t threads = 1;  // the deep search's; the classic search has one
     // Only a limited strength plays from the book.
     bool own_book = true;
 };
@@ -30,6 +31,7 @@ extern Engine_options engine_options;
 
 inline constexpr std::int32_t Multi_pv_max = 256;
 inline constexpr std::int32_t Move_overhead_max_ms = 5000;
+inline constexpr std::int32_t Threads_max = 256;
 
 // The option lines of the answer to "uci", after the Hash line.
 void Append_option_lines(Output_text& text);

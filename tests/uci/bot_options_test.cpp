@@ -7,6 +7,7 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/child_process.h"
 #include "support/engine_output.h"
@@ -135,5 +136,61 @@ TEST_P(Bot_options, ShowWdlGivesEveryScoreItsChances) {
 
 INSTANTIATE_TEST_SUITE_P(BothSearches, Bot_options, ::testing::ValuesIn(Searches),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A deep search's lines without what varies from run to run: speed, time and how full the
+// table is.
+std::vector<std::string> Without_timing(const std::string& output) {
+    static const std::regex varying(" (nps|time|hashfull) [0-9]+");
+    std::vector<std::string> lines;
+    for (const std::string& line : Split_lines(output))
+        if (line.rfind("info depth", 0) == 0 || line.rfind("bestmove", 0) == 0)
+            lines.push_back(std::regex_replace(line, varying, ""));
+    return lines;
+}
+
+// The deep search on several threads: a legal answer within a move time, "stop" answered at
+// once, and a node count held by all threads together; one thread is the one-thread search.
+TEST(Threads, TheDeepSearchOnSeveralThreadsKeepsToItsLimits) {
+    const std::string deep = "uci\nsetoption name Search value Deep\n";
+    const std::string position = "position startpos moves e2e4 c7c5 g1f3\n";
+    const std::string alone = Run_engine(deep + position + "go depth 8\n").output;
+    const std::string one =
+        Run_engine(deep + "setoption name Threads value 1\n" + position + "go depth 8\n").output;
+    EXPECT_FALSE(Without_timing(alone).empty());
+    EXPECT_EQ(Without_timing(one), Without_timing(alone));
+
+    Running_engine running;
+    ASSERT_TRUE(running.engine.Started());
+    running.engine.Write(deep + "setoption name Threads value 4\n" + position +
+                         "go nodes 300000\n");
+    ASSERT_TRUE(running.Read_until("bestmove", 20000)) << running.output;
+    long long nodes = 0;
+    for (const std::string& line : Split_lines(running.output))
+        if (line.rfind("info depth", 0) == 0 && line.find(" nodes ") != std::string::npos)
+            nodes = std::stoll(Value_after(line, "nodes"));
+    EXPECT_GT(nodes, 0) << running.output;
+    EXPECT_LE(nodes, 300000) << running.output;
+
+    running.engine.Write("go movetime 500\n");
+    const long long timed = running.Ms_until("bestmove", 5000);
+    EXPECT_GE(timed, 0) << running.output;
+    EXPECT_LT(timed, 1000) << running.output;
+
+    running.engine.Write("go infinite\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    running.engine.Write("stop\n");
+    const long long stopped = running.Ms_until("bestmove", 5000);
+    EXPECT_GE(stopped, 0) << running.output;
+    EXPECT_LT(stopped, 1000) << running.output;
+    static const std::regex bestmove(
+        "bestmove [a-h][1-8][a-h][1-8][nbrq]? ponder [a-h][1-8][a-h][1-8][nbrq]?");
+    EXPECT_TRUE(std::regex_match(Split_lines(running.output).back(), bestmove)) << running.output;
+    running.engine.Write("quit\n");
+    EXPECT_EQ(running.engine.Wait(5000), 1);
+}
 
 }  // namespace
