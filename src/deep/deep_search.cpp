@@ -39,7 +39,7 @@ struct Root_state {
 };
 
 // Each thread of a search has its own root, as it has its own run and move tables.
-thread_local Root_state root;
+constinit thread_local Root_state root;
 
 // The helpers of a search on several threads: started at its root, stopped when its main
 // thread's iterations end.
@@ -274,7 +274,7 @@ Deep_outcome Deepen(Bitboard& b, const Deep_request& request) {
 
 void Deep_new_game() {
     Table_clear();
-    std::memset(&Tables_of_thread(), 0, sizeof(Move_tables));
+    Move_tables_clear_all();
 }
 
 namespace {
@@ -342,10 +342,7 @@ Deep_request helper_request;
 // every other one a ply ahead, until the main thread stops it. What it finds reaches the main
 // thread through the shared table.
 void Helper_work(int index) {
-    // Made as the helper starts, zeroed, and gone with it: what one helper learns is for its
-    // own search.
-    Move_tables* const own = new Move_tables{};
-    thread_tables = own;
+    thread_tables = Helper_tables(index);
     Bitboard b = helper_board;
     Deep_request request = helper_request;
     request.silent = true;
@@ -362,7 +359,6 @@ void Helper_work(int index) {
     else
         Deepen<Black>(b, request);
     helper_nodes[index].store(run.nodes, std::memory_order_relaxed);
-    delete own;
 }
 
 void Helpers_start(const Bitboard& b, const Deep_request& request) {

@@ -23,10 +23,16 @@ struct Move_tables {
     std::int32_t correction[2][1 << 14];
 };
 
-// Each thread of a search has its own: the main thread's lasts from one search to the next,
-// a helper's is made when it starts. (A thread-local pointer, since so large a thread-local
-// object is more than the sanitizers' runtime handles.)
-extern thread_local Move_tables* thread_tables;
+// Each thread of a search has its own, kept from one search to the next as the game goes on:
+// the main thread's is a fixed record, a helper's is made the first time it runs. (Reached
+// through a pointer: so large a record in every thread's own storage would crowd its stack.)
+extern constinit thread_local Move_tables* thread_tables;
+
+// The tables of the helper thread `index`, made the first time it asks.
+Move_tables* Helper_tables(int index);
+
+// Every thread's tables, zeroed for a new game.
+void Move_tables_clear_all();
 inline Move_tables& Tables_of_thread() {
     return *thread_tables;
 }

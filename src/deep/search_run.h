@@ -42,12 +42,12 @@ struct Search_run {
     std::int32_t input_looks;  // looks at the limits until the next look at input
 };
 
-extern thread_local Search_run run;
+extern constinit thread_local Search_run run;
 
 // Keys of the game before the root, then of the path from the root, for the draw test.
 inline constexpr int Key_path_size = Game_keys_kept + Max_search_ply + 8;
-extern thread_local std::uint64_t key_path[Key_path_size];
-extern thread_local std::int32_t key_base;  // index of the root's key
+extern constinit thread_local std::uint64_t key_path[Key_path_size];
+extern constinit thread_local std::int32_t key_base;  // index of the root's key
 
 // The helpers of the search running now, and what they share with its main thread.
 extern std::int32_t helper_count;

@@ -1,6 +1,7 @@
 #include "deep/tree_search.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "board/attacks.h"
 #include "board/legal_move.h"
@@ -19,10 +20,23 @@
 
 namespace deep {
 
-thread_local Node_line node_lines[Max_search_ply + 2];
-thread_local Node_frame frames[Max_search_ply + 4];
+constinit thread_local Node_line node_lines[Max_search_ply + 2];
+constinit thread_local Node_frame frames[Max_search_ply + 4];
 Move_tables main_thread_tables;
-thread_local Move_tables* thread_tables = &main_thread_tables;
+constinit thread_local Move_tables* thread_tables = &main_thread_tables;
+// A helper's tables, made the first time that helper runs; what it learns is for its own search.
+Move_tables* helper_tables[Platform_threads_max];
+
+Move_tables* Helper_tables(int index) {
+    if (!helper_tables[index]) helper_tables[index] = new Move_tables{};
+    return helper_tables[index];
+}
+
+void Move_tables_clear_all() {
+    std::memset(&main_thread_tables, 0, sizeof main_thread_tables);
+    for (Move_tables* tables : helper_tables)
+        if (tables) std::memset(tables, 0, sizeof *tables);
+}
 
 namespace {
 
@@ -56,7 +70,7 @@ struct Pair_histories {
     std::int32_t (*follow)[64];
 };
 
-thread_local std::int32_t spare_row[7][64];
+constinit thread_local std::int32_t spare_row[7][64];
 
 inline Pair_histories Pair_histories_at(int ply) {
     Pair_histories h{spare_row, spare_row};

@@ -16,7 +16,7 @@ struct Node_line {
     int length;
 };
 
-extern thread_local Node_line node_lines[Max_search_ply + 2];
+extern constinit thread_local Node_line node_lines[Max_search_ply + 2];
 
 struct Node_frame {
     int static_eval;
@@ -26,7 +26,7 @@ struct Node_frame {
     int halfmove;  // reversible moves up to this ply's position
 };
 
-extern thread_local Node_frame frames[Max_search_ply + 4];
+extern constinit thread_local Node_frame frames[Max_search_ply + 4];
 
 // After Us made the move m at ply: the move noted on its frame, and the position it leads to on
 // the path, with its count of reversible moves.
