@@ -15,6 +15,16 @@ void Append_option_lines(Output_text& text) {
     Append(text, " max ");
     Append_number(text, Elo_max);
     Append(text, "\noption name Search type combo default Classic var Classic var Deep\n");
+    Append(text, "option name Move Overhead type spin default ");
+    Append_number(text, Move_time_overhead_ms);
+    Append(text, " min 0 max ");
+    Append_number(text, Move_overhead_max_ms);
+    Append(text, "\noption name Threads type spin default 1 min 1 max ");
+    Append_number(text, Threads_max);
+    Append(text, "\noption name Ponder type check default false\n");
+    Append(text, "option name SyzygyPath type string default <empty>\n");
+    Append(text, "option name UCI_ShowWDL type check default false\n");
+    Append(text, "option name UCI_Chess960 type check default false\n");
 }
 
 void Append_last_option_line(Output_text& text) {

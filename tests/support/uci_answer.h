@@ -16,6 +16,12 @@ inline std::string Uci_answer_text() {
            std::to_string(Elo_max) +
            "\n"
            "option name Search type combo default Classic var Classic var Deep\n"
+           "option name Move Overhead type spin default 10 min 0 max 5000\n"
+           "option name Threads type spin default 1 min 1 max 256\n"
+           "option name Ponder type check default false\n"
+           "option name SyzygyPath type string default <empty>\n"
+           "option name UCI_ShowWDL type check default false\n"
+           "option name UCI_Chess960 type check default false\n"
            "option name OwnBook type check default true\n"
            "uciok \n";
 }

@@ -10,13 +10,19 @@
 namespace {
 
 // Lines written whole, whatever happened before them.
-constexpr std::array<std::string_view, 12> Fixed_lines = {
+constexpr std::array<std::string_view, 18> Fixed_lines = {
     "id name Tovek_1_0_Beta ",
     "id author Ostravel",
     "option name Hash type spin default 32 min 1 max 1024",
     "option name MultiPV type spin default 1 min 1 max 256",
     "option name UCI_LimitStrength type check default false",
     "option name Search type combo default Classic var Classic var Deep",
+    "option name Move Overhead type spin default 10 min 0 max 5000",
+    "option name Threads type spin default 1 min 1 max 256",
+    "option name Ponder type check default false",
+    "option name SyzygyPath type string default <empty>",
+    "option name UCI_ShowWDL type check default false",
+    "option name UCI_Chess960 type check default false",
     "option name OwnBook type check default true",
     "uciok ",
     "readyok ",
