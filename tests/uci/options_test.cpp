@@ -95,6 +95,44 @@ TEST(Engine_option_set, MoveOverheadAndPonder) {
     }
 }
 
+TEST(Engine_option_set, ThreadsIsASpinFromOneTo256) {
+    const std::pair<const char*, std::int32_t> cases[] = {
+        {"setoption name Threads value 4", 4}, {"setoption name threads value 256", 256},
+        {"setoption name Threads value 0", 1}, {"setoption name Threads value 1000", 256},
+        {"setoption name Threads value x", 1}, {"setoption name Threads value 2 3", 1},
+        {"setoption name Thread value 4", 1},
+    };
+    for (const auto& [line, threads] : cases) {
+        Engine_options options;
+        Engine_option_set(line, options);
+        EXPECT_EQ(options.threads, threads) << line;
+    }
+}
+
+// A string takes the rest of the line, blanks inside it included; only "SyzygyPath" names it.
+TEST(Syzygy_path_value, TakesTheRestOfTheLine) {
+    const struct {
+        const char* line;
+        bool read;
+        const char* path;
+    } cases[] = {
+        {"setoption name SyzygyPath value /tables", true, "/tables"},
+        {"setoption name syzygypath value /my tables/3 4:/more  ", true, "/my tables/3 4:/more"},
+        {"setoption name SyzygyPath value   C:\\Syzygy Tables", true, "C:\\Syzygy Tables"},
+        {"setoption name SyzygyPath value", true, ""},
+        {"setoption name SyzygyPath /tables", false, ""},
+        {"setoption name Syzygy Path value /tables", false, ""},
+        {"setoption name Hash value 16", false, ""},
+    };
+    for (const auto& c : cases) {
+        std::string_view path;
+        EXPECT_EQ(Syzygy_path_value(c.line, path), c.read) << c.line;
+        if (c.read) {
+            EXPECT_EQ(path, c.path) << c.line;
+        }
+    }
+}
+
 TEST(Engine_option_set, Chess960IsACheckOption) {
     const struct {
         const char* line;
