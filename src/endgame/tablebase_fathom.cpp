@@ -81,9 +81,17 @@ Move Legal_move(const Move_list& legal, int from, int to, int promotion) {
 std::string Tables_open(const std::string& path) {
     tables_open = false;
     // The reader's own tables stay as they are until another path replaces them: it unmaps
-    // them once, and a second time when asked to close what is closed.
+    // them once, and a second time when asked to close what is closed. The path it holds
+    // already, as GUIs send it again before every game, is kept as it is: opening it anew
+    // unmaps tables it never mapped, and says so on the error stream.
+    static std::string reader_path;
+    static bool reader_found = false;
     if (path.empty() || path == "<empty>") return "no endgame tables";
-    if (!tb_init(path.c_str()) || TB_LARGEST == 0) return "no endgame tables found in " + path;
+    if (path != reader_path) {
+        reader_path = path;
+        reader_found = tb_init(path.c_str()) && TB_LARGEST > 0;
+    }
+    if (!reader_found) return "no endgame tables found in " + path;
     tables_open = true;
     return "endgame tables of up to " + std::to_string(TB_LARGEST) + " pieces found in " + path;
 }

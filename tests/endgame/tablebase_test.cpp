@@ -132,6 +132,14 @@ TEST(Endgame_tables, TheDeepSearchCountsItsProbesAndAWrongPathFindsNone) {
               std::string::npos)
         << wrong.output;
     EXPECT_EQ(wrong.output.find("tbhits"), std::string::npos) << wrong.output;
+    // A GUI sends the path again before every game, and may change it and change it back.
+    const std::string set_path = "setoption name SyzygyPath value " + Tables_dir + "\n";
+    const Engine_run again =
+        Run_engine("uci\n" + set_path + set_path + "setoption name SyzygyPath value /no/such\n" +
+                   set_path + set_path + "setoption name Search value Deep\n" + position);
+    const std::vector<std::string> again_lines = Iterations(again.output);
+    ASSERT_FALSE(again_lines.empty()) << again.output;
+    EXPECT_EQ(Value_after(again_lines.back(), "tbhits"), Value_after(lines.back(), "tbhits"));
     const Engine_run none = Run_engine("uci\nsetoption name Search value Deep\n" + position);
     // A GUI's position whose side not to move is in check is none of the tables' either: the
     // engine still answers and ends as it should.
