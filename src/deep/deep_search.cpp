@@ -39,7 +39,7 @@ struct Root_state {
 };
 
 // Each thread of a search has its own root, as it has its own run and move tables.
-constinit thread_local Root_state root;
+constinit thread_local Root_state root{};
 
 // The helpers of a search on several threads: started at its root, stopped when its main
 // thread's iterations end.

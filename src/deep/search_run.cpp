@@ -10,9 +10,9 @@
 
 namespace deep {
 
-constinit thread_local Search_run run;
-constinit thread_local std::uint64_t key_path[Key_path_size];
-constinit thread_local std::int32_t key_base;
+constinit thread_local Search_run run{};
+constinit thread_local std::uint64_t key_path[Key_path_size]{};
+constinit thread_local std::int32_t key_base{};
 std::int32_t helper_count = 0;
 std::atomic<bool> helpers_stop{false};
 std::atomic<std::int64_t> helper_nodes[Platform_threads_max];

@@ -20,8 +20,8 @@
 
 namespace deep {
 
-constinit thread_local Node_line node_lines[Max_search_ply + 2];
-constinit thread_local Node_frame frames[Max_search_ply + 4];
+constinit thread_local Node_line node_lines[Max_search_ply + 2]{};
+constinit thread_local Node_frame frames[Max_search_ply + 4]{};
 Move_tables main_thread_tables;
 constinit thread_local Move_tables* thread_tables = &main_thread_tables;
 // A helper's tables, made the first time that helper runs; what it learns is for its own search.
@@ -70,7 +70,7 @@ struct Pair_histories {
     std::int32_t (*follow)[64];
 };
 
-constinit thread_local std::int32_t spare_row[7][64];
+constinit thread_local std::int32_t spare_row[7][64]{};
 
 inline Pair_histories Pair_histories_at(int ply) {
     Pair_histories h{spare_row, spare_row};
