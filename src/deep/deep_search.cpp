@@ -207,6 +207,9 @@ Deep_outcome Deepen(Bitboard& b, const Deep_request& request) {
             Deep_line none{};
             none.score = King_attacked<Us>(b) ? -Mate : Draw;
             Write_line_info(none, 0, 0, 1, 0, 0);
+            // Pondering on a move that mates or stalemates us: the GUI that sent "go ponder"
+            // waits for its "ponderhit" or "stop" to be answered, whatever the position.
+            if (run.pondering) Wait_for_stop(false);
             Write_bestmove(0, 0);
         }
         return outcome;

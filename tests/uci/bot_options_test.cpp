@@ -91,6 +91,19 @@ TEST_P(Bot_options, ASearchDoneBeforePonderhitWaitsForIt) {
     Expect_answer_after("ponderhit", 1000);
 }
 
+// Pondering on a move that mates: no move to search, and still no answer until "stop".
+TEST_P(Bot_options, PonderingOnAMateWaitsForStop) {
+    ASSERT_TRUE(engine.Started());
+    engine.Write(std::string("uci\n") + GetParam().setup +
+                 "position startpos moves f2f3 e7e5 g2g4 d8h4\n"
+                 "go ponder wtime 1000 btime 1000\n");
+    ASSERT_TRUE(Read_until("uciok", 20000)) << output;
+    EXPECT_FALSE(Answers_within(1000)) << output;
+    engine.Write("stop\n");
+    EXPECT_TRUE(Answers_within(1000)) << output;
+    EXPECT_EQ(Split_lines(output).back(), "bestmove (none)") << output;
+}
+
 // With "Ponder" on, the answer names the reply it expects, the second move of its line.
 TEST_P(Bot_options, PonderOnNamesTheExpectedReply) {
     Start("setoption name Ponder value true\n", "go depth 5");
