@@ -173,7 +173,8 @@ fi
 # new build taking over; the board and each mode's content on a laptop's and a phone's first
 # screen, going through the moves during a game, confirmations, the clocks from the first moves,
 # the end-of-game panel and rematch, the engine's tempo; a review's arrow, accuracy, next mistake,
-# annotated PGN and learning from a mistake; screenshots in build-web/screenshots). Needs chromium, node and
+# annotated PGN and learning from a mistake; a Chess960 game with its castlings and PGN;
+# screenshots in build-web/screenshots). Needs chromium, node and
 # Emscripten; the page's libraries and the driver come from package-lock.json (npm ci, as
 # .ci/run does). The test files run one after the other: each drives a browser and the engine.
 echo "== The page in Chromium"
@@ -185,7 +186,8 @@ if command -v chromium >/dev/null && command -v node >/dev/null && command -v np
     # Built as the WebAssembly stage builds it, so that nothing is compiled again.
     TOVEK_WERROR=ON bash web/build.sh &&
         node --test --test-concurrency=1 tests/web/page_test.mjs tests/web/page_features_test.mjs \
-            tests/web/page_flow_test.mjs tests/web/page_review_test.mjs tests/web/page_casual_test.mjs || page_failed=1
+            tests/web/page_flow_test.mjs tests/web/page_review_test.mjs tests/web/page_casual_test.mjs \
+            tests/web/page_chess960_test.mjs || page_failed=1
     echo "The page in Chromium: $(($(date +%s) - page_started)) s"
     [[ $page_failed == 0 ]] || exit 1
 else

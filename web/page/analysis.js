@@ -56,7 +56,8 @@ export class Analysis {
 
     async analyse() {
         const {state, engine, $} = this.ctx;
-        if (state.mode === "playing" || state.learning) {
+        // Its lines are read by chess.js: standard chess only.
+        if (state.mode === "playing" || state.learning || state.game.chess960) {
             return;
         }
         const chess = viewedChess(state);

@@ -171,9 +171,10 @@ export class Engine {
      * Searches a position. `goParameters` is the rest of the "go" line ("infinite",
      * "movetime 1000", "wtime ..."). `onInfo(info)` gets each parsed info line; the promise
      * resolves with the best move (UCI text), or null when the search was cancelled or the
-     * engine ended.
+     * engine ended. `chess960` says the position is of a Chess960 game: the engine is told so
+     * before it, and told again when a standard position follows one.
      */
-    async go(startFen, uciMoves, goParameters, onInfo) {
+    async go(startFen, uciMoves, goParameters, onInfo, chess960 = false) {
         this.cancel();
         const generation = ++this.generation;
         if (this.searching) {
@@ -185,6 +186,9 @@ export class Engine {
         }
         if (this.appliedHash !== this.hashMegabytes) {
             this.sendHash();
+        }
+        if (chess960 || "UCI_Chess960" in this.wanted) {
+            this.setOption("UCI_Chess960", chess960);
         }
         this.sendOptions();
         const position = startFen ? `position fen ${startFen}` : "position startpos";

@@ -1,6 +1,8 @@
 // A game or an analysis line: the start position, the moves played from it, and how the game
-// ended. The rules, SAN and the end of the game by the board come from chess.js.
+// ended. The rules, SAN and the end of the game by the board come from chess.js, or for a
+// Chess960 game from chess960.js, which answers the same calls.
 import {Chess, DEFAULT_POSITION, validateFen} from "chess.js";
+import {Chess960} from "./chess960.js";
 
 const COLOR_NAME = {w: "White", b: "Black"};
 
@@ -39,18 +41,19 @@ export function checkFen(text) {
 }
 
 export class Game {
-    constructor(startFen = DEFAULT_POSITION) {
+    constructor(startFen = DEFAULT_POSITION, {chess960 = false} = {}) {
         this.startFen = startFen;
-        this.chess = new Chess(startFen);
+        this.chess960 = chess960;
+        this.chess = this.rulesAt(startFen);
         this.moves = [];
         this.ending = this.endingByBoard();
     }
 
     // The game from a start position and moves in UCI text; null when a move is not legal.
-    static replay(startFen, uciMoves) {
+    static replay(startFen, uciMoves, options = {}) {
         let game;
         try {
-            game = new Game(startFen);
+            game = new Game(startFen, options);
         } catch {
             return null;
         }
@@ -70,8 +73,14 @@ export class Game {
         return this.chess.turn();
     }
 
+    // A Chess960 game names its start even from the standard one, for its PGN and the engine.
     get fromStart() {
-        return this.startFen === DEFAULT_POSITION;
+        return !this.chess960 && this.startFen === DEFAULT_POSITION;
+    }
+
+    // The rules of this game's kind at a position of it.
+    rulesAt(fen) {
+        return this.chess960 ? new Chess960(fen) : new Chess(fen);
     }
 
     get over() {

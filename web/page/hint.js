@@ -1,7 +1,6 @@
 // A hint in a casual game: the engine's best move for the person at the live position, first
 // only its piece (a circle on it), then the move itself (an arrow). The move the person plays
 // after a hint is noted as such in the game's PGN.
-import {Chess} from "chess.js";
 import {FULL_STRENGTH_OPTIONS} from "./levels.js";
 
 export const HINT_NODES = 200000;
@@ -41,7 +40,8 @@ export class Hint {
         $("move-message").textContent = "Hint: Tovek is looking for your best move…";
         this.ctx.render();
         engine.setOptions({...FULL_STRENGTH_OPTIONS, MultiPV: 1});
-        const best = await engine.go(game.fromStart ? null : game.startFen, game.uciMoves(), `nodes ${HINT_NODES}`, () => {});
+        const best = await engine.go(game.fromStart ? null : game.startFen, game.uciMoves(), `nodes ${HINT_NODES}`, () => {},
+            game.chess960);
         this.thinking = false;
         if (!best || game !== state.game || game.moves.length !== ply || state.mode !== "playing") {
             if (game === state.game) {
@@ -50,7 +50,7 @@ export class Hint {
             }
             return;
         }
-        const chess = new Chess(game.fenAfter(ply));
+        const chess = game.rulesAt(game.fenAfter(ply));
         const from = best.slice(0, 2);
         const piece = chess.get(from);
         let san = best;

@@ -88,13 +88,14 @@ $("new-game-form").addEventListener("submit", async (event) => {
         return;
     }
     reviews.cancel();
-    play.start({startFen: play.startFen($("start-from").value), side: $("side").value,
+    play.start({...play.startOf($("start-from").value, settings.chess960Number()), side: $("side").value,
         timeControl: $("time-control").value, level: settings.level()});
     if (state.mode === "playing") {
-        layout.foldSettings(settings.summary());
+        layout.foldSettings(settings.summary(state.game));
         layout.boardIntoView();
     }
 });
+$("start-from").addEventListener("change", () => settings.showStartNumber());
 $("take-back").addEventListener("click", () => play.takeBack());
 $("offer-draw").addEventListener("click", () => play.offerDraw());
 $("hint").addEventListener("click", () => ctx.hint.ask());

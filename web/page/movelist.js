@@ -59,6 +59,12 @@ export function renderMoves(list, state, review) {
     }
 }
 
+// A Chess960 game's start position by its number, where a standard game names its opening.
+export function renderChess960Start(element, number) {
+    element.textContent = number === null ? "Chess960" : `Chess960 start position ${number}`;
+    element.dataset.eco = "";
+}
+
 export function renderOpening(element, opening) {
     element.textContent = opening ? `${opening.eco} ${opening.name}` : "";
     element.dataset.eco = opening ? opening.eco : "";

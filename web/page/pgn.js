@@ -1,6 +1,6 @@
 // The game as PGN: the seven-tag roster, TimeControl, the players' ratings where known,
-// SetUp/FEN for a set position, and the moves in SAN, numbered from the start position's move
-// number. And a game read back from PGN text, for a review.
+// Variant for Chess960, SetUp/FEN for a set position, and the moves in SAN, numbered from the
+// start position's move number. And a game read back from PGN text, for a review.
 import {Chess, DEFAULT_POSITION} from "chess.js";
 import {Game} from "./game.js";
 
@@ -88,7 +88,7 @@ function annotatedMoves(game, notes) {
 }
 
 /**
- * @param game {startFen, fromStart, moves: [{san, color}], ending}
+ * @param game {startFen, fromStart, chess960, moves: [{san, color}], ending}
  * @param info {white, black, whiteElo, blackElo, timeControl, date}
  * @param notes a review's, or null: {tags: [[name, value]], start (a comment on the start
  *     position), plies: [{nag, comment, variation (SAN)} | null] for each move}
@@ -109,6 +109,9 @@ export function gamePgn(game, info, notes = null) {
         if (elo) {
             headers.push(tag(name, elo));
         }
+    }
+    if (game.chess960) {
+        headers.push(tag("Variant", "Chess960"));
     }
     if (!game.fromStart) {
         headers.push(tag("SetUp", "1"), tag("FEN", game.startFen));

@@ -2,6 +2,7 @@
 // back, resignation and the end; and the person's moves on a free board. A game in progress is
 // kept in the browser after every move and while the page is away, so that a reload goes on
 // with it.
+import {chess960Fen, randomChess960} from "./chess960.js";
 import {DEFAULT_POSITION, Game} from "./game.js";
 import {answerDraw, DRAW_JUDGING_NODES} from "./drawoffer.js";
 import {ENGINE_STATE} from "./engine.js";
@@ -43,12 +44,15 @@ export class Play {
         this.ctx = ctx;
     }
 
-    /** @param options {startFen, side ("w", "b", "random"), timeControl (text), level} */
-    start({startFen, side, timeControl, level}) {
+    /**
+     * @param options {startFen, chess960 (a Chess960 game from startFen), side ("w", "b",
+     *     "random"), timeControl (text), level}
+     */
+    start({startFen, chess960 = false, side, timeControl, level}) {
         const {state, engine, board, clocks, $} = this.ctx;
         this.ctx.learning.stop();
         this.ctx.analysis.cancel();
-        const game = new Game(startFen);
+        const game = new Game(startFen, {chess960});
         if (game.legalMoves().length === 0) {
             $("move-message").textContent = "The position on the board has no legal move: no game can start from it.";
             return;
@@ -126,7 +130,7 @@ export class Play {
         state.enginePlays = true;
         this.ctx.render();
         const started = performance.now();
-        const move = await engine.go(game.fromStart ? null : game.startFen, game.uciMoves(), go, () => {});
+        const move = await engine.go(game.fromStart ? null : game.startFen, game.uciMoves(), go, () => {}, game.chess960);
         if (game !== state.game || state.mode !== "playing" || this.reply !== token) {
             return;
         }
@@ -175,7 +179,8 @@ export class Play {
         if (state.mode !== "playing" && (state.view < state.game.moves.length || state.game === state.review?.game)) {
             // A move from an earlier position starts a new line from there; a reviewed game is
             // kept as it was, for its review.
-            const game = Game.replay(state.game.startFen, state.game.uciMoves().slice(0, state.view));
+            const game = Game.replay(state.game.startFen, state.game.uciMoves().slice(0, state.view),
+                {chess960: state.game.chess960});
             state.game = game;
             state.mode = "free";
         }
@@ -270,7 +275,7 @@ export class Play {
         if (state.mode !== "over" || !state.timeControl) {
             return;
         }
-        this.start({startFen: state.game.startFen, side: state.human === "w" ? "b" : "w",
+        this.start({startFen: state.game.startFen, chess960: state.game.chess960, side: state.human === "w" ? "b" : "w",
             timeControl: state.timeControl.value, level: state.level});
     }
 
@@ -293,7 +298,7 @@ export class Play {
                 if (info.multipv === 1) {
                     score = info.score;
                 }
-            });
+            }, game.chess960);
         this.judgingDraw = false;
         if (!best || game !== state.game || game.moves.length !== ply || state.mode !== "playing") {
             return;
@@ -339,8 +344,17 @@ export class Play {
         this.ctx.render();
     }
 
-    startFen(from) {
-        return from === "board" ? viewedFen(this.ctx.state) : DEFAULT_POSITION;
+    // A new game's start: the initial position, the position on the board (a Chess960 game's
+    // stays one), or Chess960's start position `number` (at random when null).
+    startOf(from, number) {
+        const {state} = this.ctx;
+        if (from === "board") {
+            return {startFen: viewedFen(state), chess960: state.game.chess960};
+        }
+        if (from === "chess960") {
+            return {startFen: chess960Fen(number === null ? randomChess960() : number), chess960: true};
+        }
+        return {startFen: DEFAULT_POSITION, chess960: false};
     }
 
     // Keeps the game against the engine, with the clocks as they stand now: the time the page
@@ -353,6 +367,7 @@ export class Play {
         const game = state.game;
         savedGame.save({
             startFen: game.startFen,
+            chess960: game.chess960,
             moves: game.uciMoves(),
             human: state.human,
             timeControl: state.timeControl.value,
@@ -367,7 +382,8 @@ export class Play {
     // Takes up the game kept from an earlier visit. Returns a sentence when it cannot go on.
     restore(record) {
         const {state, board, clocks} = this.ctx;
-        const game = record && Array.isArray(record.moves) ? Game.replay(record.startFen, record.moves) : null;
+        const game = record && Array.isArray(record.moves)
+            ? Game.replay(record.startFen, record.moves, {chess960: record.chess960 === true}) : null;
         const valid = game && ["w", "b"].includes(record.human) && record.level && record.clocks &&
             /^(\d+\+\d+|move\d+)$/.test(record.timeControl);
         if (!valid) {

@@ -69,6 +69,9 @@ export class Reviews {
     // The game on the board, as it stands, with the position shown kept.
     reviewBoard() {
         const {state} = this.ctx;
+        if (state.game.chess960) {
+            return;
+        }
         const game = Game.replay(state.game.startFen, state.game.uciMoves());
         game.ending = state.game.ending;
         this.review(game, state.players, state.view);

@@ -1,6 +1,7 @@
 // The settings in the page's fields (level, side, time control, instant replies, lines, Hash), kept in the
 // browser whenever one changes and put back on the next visit. The level is kept as its rating,
 // so that a level is found again when the engine's range of ratings has changed since.
+import {chess960Number} from "./chess960.js";
 import {FULL_STRENGTH, levelLabel, levelTable, nearestLevel} from "./levels.js";
 import {settings} from "./storage.js";
 
@@ -19,6 +20,18 @@ export class Settings {
                 field.value = String(this.saved[key]);
             }
         }
+        this.showStartNumber();
+    }
+
+    // The number of a Chess960 start shows with that choice.
+    showStartNumber() {
+        this.$("chess960-start").hidden = this.$("start-from").value !== "chess960";
+    }
+
+    // The Chess960 start position asked for, or null for one at random.
+    chess960Number() {
+        const text = this.$("chess960-number").value.trim();
+        return text === "" ? null : Number(text);
     }
 
     // The levels of the engine that answered, in the Level field, the kept one chosen.
@@ -37,10 +50,11 @@ export class Settings {
         return this.table.find((level) => level.id === this.$("level").value) || FULL_STRENGTH;
     }
 
-    // The choices in a few words, for the folded settings' summary line.
-    summary() {
+    // The choices in a few words, for the folded settings' summary line; a Chess960 game's start.
+    summary(game) {
         const text = (id) => this.$(id).selectedOptions[0]?.textContent || "";
-        return `${levelLabel(this.level())}, ${text("time-control")}, you play ${text("side")}`;
+        const start = game?.chess960 ? `, Chess960 ${chess960Number(game.startFen) ?? ""}`.trimEnd() : "";
+        return `${levelLabel(this.level())}, ${text("time-control")}, you play ${text("side")}${start}`;
     }
 
     save() {

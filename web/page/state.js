@@ -1,6 +1,5 @@
 // What the page holds: the game on the board and how it is shown, the game against the engine
 // if one is played, and what the analysis and the review attach to the positions.
-import {Chess} from "chess.js";
 import {Game} from "./game.js";
 import {FULL_STRENGTH} from "./levels.js";
 
@@ -29,7 +28,7 @@ export function createState() {
 
 export const viewedFen = (state) => state.game.fenAfter(state.view);
 
-export const viewedChess = (state) => new Chess(viewedFen(state));
+export const viewedChess = (state) => state.game.rulesAt(viewedFen(state));
 
 // The review's findings apply while its game is the one on the board.
 export const reviewShown = (state) => Boolean(state.review && state.review.game === state.game);

@@ -32,7 +32,7 @@ export const settings = {
     save: (value) => write("settings", value)
 };
 
-// {startFen, moves (UCI), human, timeControl, level, players, clocks {w, b}, ending}
+// {startFen, chess960, moves (UCI), human, timeControl, level, players, clocks {w, b}, ending}
 export const savedGame = {
     load: () => read("game"),
     save: (value) => write("game", value),

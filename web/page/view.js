@@ -1,11 +1,11 @@
 // Shows the page's state: the board with its marks, arrows and evaluation bar, the clocks, the
 // game's status, the opening and the moves, the PGN, and which buttons can be used.
-import {Chess} from "chess.js";
+import {chess960Number} from "./chess960.js";
 import {formatClock} from "./clocks.js";
 import {ENGINE_STATE} from "./engine.js";
 import {showEvalBar} from "./evalbar.js";
 import {COLOR_NAME} from "./game.js";
-import {renderMoves, renderOpening} from "./movelist.js";
+import {renderChess960Start, renderMoves, renderOpening} from "./movelist.js";
 import {reviewNotes} from "./annotations.js";
 import {hintNotes} from "./hint.js";
 import {gamePgn} from "./pgn.js";
@@ -46,7 +46,7 @@ export class View {
             return `${white || "?"} – ${black || "?"}: ${game.describeEnding() || "unfinished"}`;
         }
         const ending = state.view === game.moves.length ? game.describeEnding() : "";
-        return ending || `Free board: ${COLOR_NAME[new Chess(viewedFen(state)).turn()]} to move`;
+        return ending || `Free board: ${COLOR_NAME[game.rulesAt(viewedFen(state)).turn()]} to move`;
     }
 
     // "the start" or "move 12" (the position after White's 12th) or "12..." (after Black's).
@@ -65,7 +65,7 @@ export class View {
         const game = state.game;
         const fen = viewedFen(state);
         const preview = state.preview;
-        const shown = new Chess(preview ? preview.fen : fen);
+        const shown = game.rulesAt(preview ? preview.fen : fen);
         const last = preview ? preview.lastMove : state.view > 0 ? game.moves[state.view - 1] : null;
         const king = shown.inCheck() ? shown.findPiece({type: "k", color: shown.turn()})[0] : null;
         board.show(shown.fen(), last, king);
@@ -97,7 +97,11 @@ export class View {
         const review = reviewShown(state) ? state.review : null;
         $("pgn").value = gamePgn(game, state.players, review ? reviewNotes(review) : hintNotes(game, state.hints));
         renderMoves($("moves"), state, review);
-        renderOpening($("opening"), this.ctx.openings.reached((ply) => game.fenAfter(ply), state.view));
+        if (game.chess960) {
+            renderChess960Start($("opening"), chess960Number(game.startFen));
+        } else {
+            renderOpening($("opening"), this.ctx.openings.reached((ply) => game.fenAfter(ply), state.view));
+        }
         this.showClocks(this.ctx.clocks.remaining());
         this.renderOverlay();
         this.ctx.reviews.showPosition();
@@ -154,11 +158,17 @@ export class View {
         const personsTurn = this.ctx.hint.available() && engine.state === ENGINE_STATE.ready;
         $("hint").disabled = !personsTurn || this.ctx.hint.thinking || this.ctx.play.judgingDraw;
         $("offer-draw").disabled = !personsTurn || this.ctx.hint.thinking || this.ctx.play.judgingDraw;
-        $("analyse").disabled = playing || analysis.active || reviews.running || engine.state !== ENGINE_STATE.ready;
+        // Analysis and review read standard chess only.
+        const chess960 = state.game.chess960;
+        for (const note of document.querySelectorAll(".chess960-note")) {
+            note.hidden = !chess960;
+        }
+        $("analyse").disabled = playing || chess960 || analysis.active || reviews.running || engine.state !== ENGINE_STATE.ready;
         $("stop").disabled = !analysis.active;
         $("play-best").disabled = playing || analysis.active || !analysis.bestMove;
         $("new-game").disabled = !usable;
-        $("review-game").disabled = playing || reviews.running || !usable || state.game.moves.length === 0;
+        $("review-game").disabled = playing || chess960 || reviews.running || !usable || state.game.moves.length === 0;
+        $("review-this").disabled = chess960;
         $("review-pgn-start").disabled = playing || reviews.running || !usable;
         $("review-file").disabled = playing || reviews.running || !usable;
     }
