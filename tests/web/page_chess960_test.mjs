@@ -42,7 +42,7 @@ describe("Chess960's start positions", () => {
     });
 });
 
-describe("castling in Chess960", () => {
+describe("moves in Chess960", () => {
     // [position, the king's move as the person makes it, SAN, UCI, the back rank after it]
     const cases = [
         ["nrkbbqrn/pppppppp/8/8/8/8/PPPPPPPP/NRK3RN w KQkq - 0 1", "c1b1", "O-O-O", "c1b1", "N1KR2RN"],
@@ -63,7 +63,18 @@ describe("castling in Chess960", () => {
             assert.equal(chess.fen().split("/")[7].split(" ")[0], rank, `${fen} ${input}`);
             chess.undo();
             assert.equal(chess.fen(), fen);
+            // With a promotion piece, as the page's hint names an engine's move: the same move.
+            assert.equal(chess.move({from: input.slice(0, 2), to: input.slice(2, 4), promotion: "q"}).san, san);
         }
+    });
+
+    test("promotions: the piece chosen, a queen when none is given", () => {
+        const fen = "1r2k2r/P7/8/8/8/8/8/R3K2R w KQk - 0 1";
+        assert.deepEqual(new Chess960(fen).moves({square: "a7"}).map((move) => move.san),
+            ["a8=Q", "a8=R", "a8=B", "a8=N", "axb8=Q+", "axb8=R+", "axb8=B", "axb8=N"]);
+        assert.equal(new Chess960(fen).move({from: "a7", to: "b8", promotion: "n"}).san, "axb8=N");
+        assert.equal(new Chess960(fen).move({from: "a7", to: "b8"}).lan, "a7b8q");
+        assert.equal(new Chess960(fen).move("axb8=R+").lan, "a7b8r");
     });
 
     test("no castling through a piece or out of check; a piece on the square is no castling", () => {

@@ -153,9 +153,10 @@ export class Chess960 {
             const move = parseSan(this.position, wanted);
             chosen = move && this.describe(move);
         } else {
-            // A promotion without its piece is to a queen, as chess.js takes it.
+            // As chess.js takes them: a promotion without its piece is to a queen, and a piece
+            // given for a move that does not promote is left out.
             const moves = this.moves({square: wanted.from}).filter((move) => move.to === wanted.to);
-            const promotion = wanted.promotion || (moves.some((move) => move.promotion) ? "q" : undefined);
+            const promotion = moves.some((move) => move.promotion) ? wanted.promotion || "q" : undefined;
             chosen = moves.find((move) => move.promotion === promotion);
         }
         if (!chosen) {
