@@ -169,6 +169,7 @@ export class View {
         $("new-game").disabled = !usable;
         $("review-game").disabled = playing || chess960 || reviews.running || !usable || state.game.moves.length === 0;
         $("review-this").disabled = chess960;
+        $("review-this").title = chess960 ? "Review is not offered for Chess960 games" : "";
         $("review-pgn-start").disabled = playing || reviews.running || !usable;
         $("review-file").disabled = playing || reviews.running || !usable;
     }
