@@ -227,6 +227,9 @@ Deep_outcome Deepen(Bitboard& b, const Deep_request& request) {
     if (mate_alone && depth_limit > 4 * request.mate + 6) depth_limit = 4 * request.mate + 6;
 
     if (request.threads > 1 && !run.helper) Helpers_start(b, request);
+    Move last_best = 0;
+    int last_score = -Score_infinite;
+    int steady = 0;
     for (int depth = run.first_depth > 1 ? run.first_depth : 1; depth <= depth_limit; ++depth) {
         run.seldepth = 0;
         for (int line = 0; line < root.lines && !run.stop; ++line)
@@ -250,7 +253,15 @@ Deep_outcome Deepen(Bitboard& b, const Deep_request& request) {
             break;
         // One legal move on a clock: no time is needed to find it.
         if (root.count == 1 && run.soft_ms >= 0 && !request.infinite) break;
-        if (run.soft_ms >= 0 && Iteration_would_overrun(now - run.clock_from_ms, run.soft_ms))
+        // A best move that keeps its place through the iterations is likely found; one that
+        // has just changed, or a falling score, deserves more time.
+        steady = outcome.best == last_best ? steady + 1 : 0;
+        const int score_drop = last_score > -Mate_found ? last_score - outcome.score : 0;
+        last_best = outcome.best;
+        last_score = outcome.score;
+        if (run.soft_ms >= 0 &&
+            Iteration_would_overrun(now - run.clock_from_ms,
+                                    Soft_as_found(run.soft_ms, steady, score_drop)))
             break;
         if (run.node_limit >= 0 && Total_nodes() >= run.node_limit) break;
     }

@@ -34,4 +34,15 @@ bool Iteration_would_overrun(std::int64_t elapsed_ms, std::int64_t soft_ms) {
     return elapsed_ms * 5 > soft_ms * 3;
 }
 
+std::int64_t Soft_as_found(std::int64_t soft_ms, int steady, int score_drop) {
+    static constexpr int by_steadiness[] = {140, 110, 95, 85, 75, 65};
+    constexpr int most = sizeof by_steadiness / sizeof by_steadiness[0] - 1;
+    int percent = by_steadiness[steady < most ? steady : most];
+    if (score_drop > 50)
+        percent += 40;
+    else if (score_drop > 20)
+        percent += 20;
+    return soft_ms * percent / 100;
+}
+
 }  // namespace deep

@@ -20,4 +20,8 @@ Time_plan Time_plan_of(const Deep_request& request);
 // well past the soft budget: past three fifths of it, it is not started.
 bool Iteration_would_overrun(std::int64_t elapsed_ms, std::int64_t soft_ms);
 
+// The soft budget as the search goes: less of it while the best move has stayed the same for
+// `steady` iterations, more just after it changed or when the score fell by `score_drop`.
+std::int64_t Soft_as_found(std::int64_t soft_ms, int steady, int score_drop);
+
 }  // namespace deep
