@@ -43,13 +43,15 @@ constexpr Strength_point Scale[] = {
 
 // The deep search's points, measured as the classic levels were, against Debian's stockfish at
 // the same UCI_Elo in games of 10 s + 0.1 s: only its nodes limit it. 20,000 nodes a move played
-// at 1875, 80,000 at 2027 and 196,000 at 2241, about as strong as the deep search at full
-// strength, which no node count limits: that rating is the top of the range. The point at 1900
-// lies on the line of the first two.
+// at 1875, 80,000 at 2027 and 131,000 at about 2150; 196,000 scored 35 % against stockfish at
+// 2249, so the last steps below the top need more: 320,000 nodes just below it scored 51.5 %
+// there. The top itself is full strength, which no node count limits. The point at 1900 lies on
+// the line of the first two.
 constexpr Strength_point Deep_scale[] = {
     {Elo_classic_full, 14.6, 0, 1, 0},
     {2025, 16.3, 0, 1, 0},
-    {Elo_max, 17.58, 0, 1, 0},
+    {2150, 17.0, 0, 1, 0},
+    {Elo_max, 18.3, 0, 1, 0},
 };
 
 // The plan between the two points of a scale about a rating within it.
