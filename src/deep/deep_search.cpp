@@ -101,7 +101,8 @@ int Root_search(Bitboard& b, int alpha, int beta, int depth, int line) {
     int best = -Score_infinite;
     const bool in_check = King_attacked<Us>(b) != 0;
     frames[0].static_eval = in_check ? -Score_infinite : 0;
-    Tables_of_thread().killers[1][0] = Tables_of_thread().killers[1][1] = 0;
+    Move* const first_killers = Tables_of_thread().killers[1];
+    first_killers[0] = first_killers[1] = 0;
     for (int i = line; i < root.count; ++i) {
         Root_move& r = root.moves[i];
         // A long search says what it is doing; a short one has no need to.
@@ -327,17 +328,18 @@ void Search_setup(Bitboard& b, const Game_record& game, const Deep_request& requ
     if (request.silent) run.input_looks = 1 << 30;
 
     // History from earlier moves of the game still orders moves, at half its weight.
-    for (auto& side : Tables_of_thread().history)
+    Move_tables& tables = Tables_of_thread();
+    for (auto& side : tables.history)
         for (auto& from : side)
             for (std::int32_t& h : from)
                 h /= 2;
-    for (auto* table : {&Tables_of_thread().answer_history, &Tables_of_thread().follow_history})
+    for (auto* table : {&tables.answer_history, &tables.follow_history})
         for (auto& piece : *table)
             for (auto& square : piece)
                 for (auto& row : square)
                     for (std::int32_t& h : row)
                         h /= 2;
-    std::memset(Tables_of_thread().killers, 0, sizeof Tables_of_thread().killers);
+    std::memset(tables.killers, 0, sizeof tables.killers);
 
     key_base = game.count;
     for (int k = 0; k < game.count; ++k)

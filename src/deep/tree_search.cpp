@@ -74,12 +74,13 @@ constinit thread_local std::int32_t spare_row[7][64]{};
 
 inline Pair_histories Pair_histories_at(int ply) {
     Pair_histories h{spare_row, spare_row};
+    Move_tables& tables = Tables_of_thread();
     if (ply >= 1 && frames[ply - 1].move)
-        h.answer = Tables_of_thread()
-                       .answer_history[frames[ply - 1].moved_piece][To_coord(frames[ply - 1].move)];
+        h.answer =
+            tables.answer_history[frames[ply - 1].moved_piece][To_coord(frames[ply - 1].move)];
     if (ply >= 2 && frames[ply - 2].move)
-        h.follow = Tables_of_thread()
-                       .follow_history[frames[ply - 2].moved_piece][To_coord(frames[ply - 2].move)];
+        h.follow =
+            tables.follow_history[frames[ply - 2].moved_piece][To_coord(frames[ply - 2].move)];
     return h;
 }
 
@@ -371,7 +372,8 @@ int Search(Bitboard& b, int alpha, int beta, int depth, int ply, bool cut_node, 
          (probe.bound == bound_upper && probe.score < eval)))
         guess = probe.score;
     frames[ply + 1].null_move = false;
-    Tables_of_thread().killers[ply + 1][0] = Tables_of_thread().killers[ply + 1][1] = 0;
+    Move* const next_killers = Tables_of_thread().killers[ply + 1];
+    next_killers[0] = next_killers[1] = 0;
 
     if (!pv && !in_check && !excluded) {
         // Far above beta: it will stay there.
@@ -514,7 +516,8 @@ int Search(Bitboard& b, int alpha, int beta, int depth, int ply, bool cut_node, 
     if (best >= beta && Is_quiet(best_move) && !Promotion_piece(best_move)) {
         // The move that cut off rises in the history, the quiet ones tried before it fall.
         const int bonus = depth * depth * 16 < 1600 ? depth * depth * 16 : 1600;
-        auto& history = Tables_of_thread().history[Us];
+        Move_tables& tables = Tables_of_thread();
+        auto& history = tables.history[Us];
         const Pair_histories pairs = Pair_histories_at(ply);
         const auto reward = [&](Move m, int amount) {
             History_update(history[From_coord(m)][To_coord(m)], amount);
@@ -524,14 +527,13 @@ int Search(Bitboard& b, int alpha, int beta, int depth, int ply, bool cut_node, 
         reward(best_move, bonus);
         for (int k = 0; k < quiet_count; ++k)
             reward(quiets_tried[k], -bonus);
-        Move* killers = Tables_of_thread().killers[ply];
+        Move* killers = tables.killers[ply];
         if (killers[0] != best_move) {
             killers[1] = killers[0];
             killers[0] = best_move;
         }
         if (ply > 0 && frames[ply - 1].move)
-            Tables_of_thread()
-                .counter[Us][frames[ply - 1].moved_piece][To_coord(frames[ply - 1].move)] =
+            tables.counter[Us][frames[ply - 1].moved_piece][To_coord(frames[ply - 1].move)] =
                 best_move;
     }
     const Table_bound bound = best >= beta      ? bound_lower
