@@ -190,6 +190,13 @@ inline int Corrected(const Bitboard& b, int raw) {
     return corrected > -Mate_found && corrected < Mate_found ? corrected : raw;
 }
 
+// As the fifty-move rule nears, a lead that no capture or pawn move has renewed is worth less
+// and less: the line is heading for a draw.
+inline int Fifty_damped(int eval, int halfmove) {
+    if (halfmove <= 70) return eval;
+    return halfmove >= 100 ? 0 : eval * (100 - halfmove) / 30;
+}
+
 // A searched score the bound shows to differ from the static one moves the structure's entry
 // towards that difference, the more the deeper the search.
 template <Color Us>
@@ -246,7 +253,7 @@ int Quiesce(Bitboard& b, int alpha, int beta, int ply, int capture_ply) {
     int stand = 0;
     if (!in_check) {
         raw = probe.hit ? probe.eval : Evaluate<Us>(b);
-        stand = Corrected<Us>(b, raw);
+        stand = Fifty_damped(Corrected<Us>(b, raw), frames[ply].halfmove);
         if (stand >= beta) return stand;
         if (stand > alpha) alpha = stand;
         best = stand;
@@ -362,7 +369,7 @@ int Search(Bitboard& b, int alpha, int beta, int depth, int ply, bool cut_node, 
         eval = frames[ply].static_eval = -Score_infinite;
     } else {
         raw = probe.hit ? probe.eval : Evaluate<Us>(b);
-        eval = frames[ply].static_eval = Corrected<Us>(b, raw);
+        eval = frames[ply].static_eval = Fifty_damped(Corrected<Us>(b, raw), frames[ply].halfmove);
     }
     const bool improving = !in_check && ply >= 2 && eval > frames[ply - 2].static_eval;
     // The table's score is a better guess than the static one when its bound allows.
@@ -543,7 +550,7 @@ int Search(Bitboard& b, int alpha, int beta, int depth, int ply, bool cut_node, 
     if (!in_check && !excluded && (!best_move || Is_quiet(best_move)) && best > -Mate_found &&
         best < Mate_found && !(bound == bound_lower && best <= eval) &&
         !(bound == bound_upper && best >= eval))
-        Correct<Us>(b, raw, best, depth);
+        Correct<Us>(b, Fifty_damped(raw, frames[ply].halfmove), best, depth);
     return best;
 }
 

@@ -101,6 +101,19 @@ TEST(DeepSearch, SeesTheFiftyMoveRule) {
     EXPECT_LT(Search(fen, Depth(6)).score, -300) << "without the count it is lost";
 }
 
+// Bishop and knight cannot mate from here in the sixteen plies the fifty-move rule leaves after
+// 84 reversible moves: the lead fades as the count nears its end, and is whole without it.
+TEST(DeepSearch, ALeadFadesAsTheFiftyMoveRuleNears) {
+    const std::string fen = "k7/6N1/1K6/B7/8/8/8/8 w - - 84 121";
+    deep::Game_record late{};
+    late.halfmove_clock = 84;
+    const int fresh = Search(fen, Depth(12)).score;
+    const int fading = Search(fen, Depth(12), late).score;
+    EXPECT_GT(fresh, 500);
+    EXPECT_LT(fading, fresh / 3);
+    EXPECT_GT(fading, deep::Draw) << "still no draw before the rule ends it";
+}
+
 // Black, a rook down, answers Kh8-g8 into a position the game had: the third time is a draw, the
 // second is not.
 TEST(DeepSearch, TheThirdTimeAPositionComesIsADraw) {
