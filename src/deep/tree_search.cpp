@@ -445,8 +445,10 @@ int Search(Bitboard& b, int alpha, int beta, int depth, int ply, bool cut_node, 
             const int value =
                 Search<Us>(b, singular_beta - 1, singular_beta, (depth - 1) / 2, ply, cut_node, m);
             if (run.stop) return 0;
+            // Far short of it, outside a line of the main variation: two plies deeper.
             if (value < singular_beta)
-                singular = 1;
+                singular =
+                    !pv && value < singular_beta - 24 && frames[ply].double_extensions < 6 ? 2 : 1;
             else if (singular_beta >= beta)
                 return singular_beta;
         }
@@ -467,7 +469,8 @@ int Search(Bitboard& b, int alpha, int beta, int depth, int ply, bool cut_node, 
         ++legal;
         Table_prefetch(key_path[key_base + ply + 1]);
         const bool gives_check = King_attacked<Them>(b) != 0;
-        const int extension = gives_check || singular ? 1 : 0;
+        const int extension = singular ? singular : gives_check ? 1 : 0;
+        frames[ply + 1].double_extensions = frames[ply].double_extensions + (singular == 2);
         const int new_depth = depth - 1 + extension;
 
         int score;

@@ -23,7 +23,8 @@ struct Node_frame {
     Move move;        // the move that led from this ply to the next
     int moved_piece;  // its piece code
     bool null_move;
-    int halfmove;  // reversible moves up to this ply's position
+    int halfmove;           // reversible moves up to this ply's position
+    int double_extensions;  // on the path to this ply
 };
 
 extern constinit thread_local Node_frame frames[Max_search_ply + 4];
