@@ -117,10 +117,11 @@ bool Load(const std::string& path, Training_set& set, int& read, int& kept) {
 
 struct Weights_real {
     std::vector<double> mg, eg;
+    double danger = 1;  // the king danger's factor, fitted like the pairs
 };
 
 double Evaluation(const Training_set& set, const Traced_position& p, const Weights_real& w) {
-    double mg = p.danger.mg, eg = p.danger.eg;
+    double mg = w.danger * p.danger.mg, eg = w.danger * p.danger.eg;
     for (std::uint32_t k = p.first; k < p.first + p.count; ++k) {
         mg += w.mg[set.counts[k].index] * set.counts[k].count;
         eg += w.eg[set.counts[k].index] * set.counts[k].count;
@@ -191,6 +192,11 @@ const Field Fields[] = {
     TOVEK_FIELD(king_shelter),
     TOVEK_FIELD(king_open_file),
     TOVEK_FIELD(tempo),
+    TOVEK_FIELD(knight_outpost),
+    TOVEK_FIELD(bishop_outpost),
+    TOVEK_FIELD(minor_behind_pawn),
+    TOVEK_FIELD(rook_seventh),
+    TOVEK_FIELD(safe_check),
 };
 
 #undef TOVEK_FIELD
@@ -271,16 +277,19 @@ int Tune_command(const Tool_arguments& arguments) {
     constexpr double Pull = 1e-6;
     const int n = deep::Pair_count;
     std::vector<double> m_mg(n), v_mg(n), m_eg(n), v_eg(n), g_mg(n), g_eg(n);
+    double m_danger = 0, v_danger = 0;
     const double rate = 0.25, beta1 = 0.9, beta2 = 0.999;
     for (int epoch = 1; epoch <= epochs; ++epoch) {
         std::fill(g_mg.begin(), g_mg.end(), 0.0);
         std::fill(g_eg.begin(), g_eg.end(), 0.0);
+        double g_danger = 0;
         for (const Traced_position& p : set.positions) {
             const double s = Expected(Evaluation(set, p, w), k);
             // d(miss^2)/d(eval), up to a constant factor the step size takes.
             const double d = -(p.result - s) * s * (1 - s);
             const double mg_share = p.phase / 24.0;
             const double eg_share = (24 - p.phase) / 24.0 * p.scale / 64.0;
+            g_danger += d * (p.danger.mg * mg_share + p.danger.eg * eg_share);
             for (std::uint32_t c = p.first; c < p.first + p.count; ++c) {
                 const Count_entry& e = set.counts[c];
                 g_mg[e.index] += d * e.count * mg_share;
@@ -288,22 +297,24 @@ int Tune_command(const Tool_arguments& arguments) {
             }
         }
         const double scale = 1.0 / static_cast<double>(set.positions.size());
-        const auto step = [&](double g, double& m, double& v, double& x) {
+        const auto step = [&](double g, double& m, double& v, double& x, double size) {
             m = beta1 * m + (1 - beta1) * g;
             v = beta2 * v + (1 - beta2) * g * g;
             const double m_hat = m / (1 - std::pow(beta1, epoch));
             const double v_hat = v / (1 - std::pow(beta2, epoch));
-            x -= rate * m_hat / (std::sqrt(v_hat) + 1e-9);
+            x -= size * m_hat / (std::sqrt(v_hat) + 1e-9);
         };
+        // A factor near one: a step in proportion.
+        step(g_danger * scale, m_danger, v_danger, w.danger, 0.002);
         for (int i = 0; i < n; ++i) {
             if (Fixed(i, squares_tuned)) continue;
-            step(g_mg[i] * scale + Pull * (w.mg[i] - given.mg[i]), m_mg[i], v_mg[i], w.mg[i]);
-            step(g_eg[i] * scale + Pull * (w.eg[i] - given.eg[i]), m_eg[i], v_eg[i], w.eg[i]);
+            step(g_mg[i] * scale + Pull * (w.mg[i] - given.mg[i]), m_mg[i], v_mg[i], w.mg[i], rate);
+            step(g_eg[i] * scale + Pull * (w.eg[i] - given.eg[i]), m_eg[i], v_eg[i], w.eg[i], rate);
         }
         if (epoch % 25 == 0 || epoch == epochs) {
             const double held_error = Error(held, w, k);
-            std::fprintf(stderr, "epoch %d: error %.6f, held out %.6f\n", epoch, Error(set, w, k),
-                         held_error);
+            std::fprintf(stderr, "epoch %d: error %.6f, held out %.6f, king danger x %.3f\n", epoch,
+                         Error(set, w, k), held_error, w.danger);
             if (held_error < best_held) {
                 best_held = held_error;
                 best = w;

@@ -14,6 +14,10 @@ constexpr Bitmask File_mask(int f) {
     return file_a_squares << f;
 }
 
+constexpr Bitmask Rank_mask(int r) {
+    return Bitmask{0xFF} << (8 * r);
+}
+
 constexpr Bitmask Adjacent_files(int f) {
     return (f > 0 ? File_mask(f - 1) : 0) | (f < 7 ? File_mask(f + 1) : 0);
 }
@@ -121,6 +125,7 @@ struct Side_attacks {
     Bitmask all;  // every piece, pawns and king included
     Bitmask by_minor;
     Bitmask by_rook;
+    Bitmask by_piece[7];  // by piece code, knights to queens
 };
 
 struct Eval_state {
@@ -153,12 +158,23 @@ Pair Pieces_terms(const Bitboard& b, Eval_state& st) {
         }
     };
 
+    const auto& fw = Forward<Us>();
+    // Squares on the enemy's half an own pawn guards and no enemy pawn can ever attack.
+    const auto outpost = [&](int s) {
+        const int r = Relative_rank<Us>(s);
+        return r >= 3 && r <= 5 && (st.attacks[Us].pawns & (Bitmask{1} << s)) &&
+               !(fw.passed[s] & ~fw.file[s] & their[Pawn]);
+    };
+    const Bitmask own_pawns_behind = Push<Them>(own[Pawn]);
+    Add<Us>(p, w.minor_behind_pawn, Bit_count((own[Knight] | own[Bishop]) & own_pawns_behind));
     for (Bitmask set = own[Knight]; set; set &= set - 1) {
         const int s = Bit_scan_forward(set);
         const Bitmask reach = knight_attack[s];
         Add<Us>(p, w.square[Knight][Relative_square<Us>(s)]);
         Add<Us>(p, w.knight_mobility[Bit_count(reach & open)]);
+        if (outpost(s)) Add<Us>(p, w.knight_outpost);
         att.by_minor |= reach;
+        att.by_piece[Knight] |= reach;
         att.all |= reach;
         zone_hit(reach, Knight);
     }
@@ -168,7 +184,9 @@ Pair Pieces_terms(const Bitboard& b, Eval_state& st) {
         const Bitmask reach = Bishop_attacks(s, occupied & ~own[Queen]);
         Add<Us>(p, w.square[Bishop][Relative_square<Us>(s)]);
         Add<Us>(p, w.bishop_mobility[Bit_count(reach & open)]);
+        if (outpost(s)) Add<Us>(p, w.bishop_outpost);
         att.by_minor |= reach;
+        att.by_piece[Bishop] |= reach;
         att.all |= reach;
         zone_hit(reach, Bishop);
     }
@@ -180,7 +198,13 @@ Pair Pieces_terms(const Bitboard& b, Eval_state& st) {
         const Bitmask file = File_mask(s & 7);
         if (!(file & own[Pawn]))
             Add<Us>(p, (file & their[Pawn]) ? w.rook_half_open_file : w.rook_open_file);
+        if (Relative_rank<Us>(s) == 6) {
+            const Bitmask seventh = Rank_mask(s >> 3);
+            const Bitmask eighth = Rank_mask(Us == White ? 7 : 0);
+            if ((seventh & their[Pawn]) || (eighth & their[King])) Add<Us>(p, w.rook_seventh);
+        }
         att.by_rook |= reach;
+        att.by_piece[Rook] |= reach;
         att.all |= reach;
         zone_hit(reach, Rook);
     }
@@ -189,6 +213,7 @@ Pair Pieces_terms(const Bitboard& b, Eval_state& st) {
         const Bitmask reach = Queen_attacks(s, occupied);
         Add<Us>(p, w.square[Queen][Relative_square<Us>(s)]);
         Add<Us>(p, w.queen_mobility[Bit_count(reach & open)]);
+        att.by_piece[Queen] |= reach;
         att.all |= reach;
         zone_hit(reach, Queen);
     }
@@ -256,6 +281,19 @@ Pair King_terms(const Bitboard& b, const Eval_state& st) {
     Add<Us>(p, w.king_shelter[shelter > 3 ? 3 : shelter]);
     for (int file = f > 0 ? f - 1 : f; file <= (f < 7 ? f + 1 : f); ++file)
         if (!(File_mask(file) & own_pawns)) Add<Us>(p, w.king_open_file);
+    // Checks the enemy can give on squares this side does not guard.
+    {
+        const Side_attacks& their = st.attacks[Them];
+        const Bitmask safe = ~All_of<Them>(b) & ~st.attacks[Us].all;
+        const Bitmask diagonal = Bishop_attacks(k, b.all_piece) & safe;
+        const Bitmask straight = Rook_attacks(k, b.all_piece) & safe;
+        Pair q{0, 0};
+        if (knight_attack[k] & safe & their.by_piece[Knight]) Add<Them>(q, w.safe_check[Knight]);
+        if (diagonal & their.by_piece[Bishop]) Add<Them>(q, w.safe_check[Bishop]);
+        if (straight & their.by_piece[Rook]) Add<Them>(q, w.safe_check[Rook]);
+        if ((diagonal | straight) & their.by_piece[Queen]) Add<Them>(q, w.safe_check[Queen]);
+        p -= q;
+    }
     // The danger from the attackers of the zone, growing with their square.
     if (st.attackers[Them] >= 2 || (st.attackers[Them] == 1 && Pieces_of<Them>(b)[Queen])) {
         const int units = st.attack_units[Them] + (st.attackers[Them] - 1) * 2;

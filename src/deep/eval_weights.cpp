@@ -129,7 +129,7 @@ Eval_weights Build() {
     w.king_attack_units[Bishop] = 2;
     w.king_attack_units[Rook] = 3;
     w.king_attack_units[Queen] = 5;
-    w.king_danger_scale = 11;
+    w.king_danger_scale = 8;
     w.tempo = {14, 6};
     return w;
 }

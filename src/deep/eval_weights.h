@@ -61,6 +61,13 @@ struct Eval_weights {
     Pair king_shelter[4];  // own pawns in front of the king on its three files, 0 to 3
     Pair king_open_file;   // a file next to or at the king without own pawn
     Pair tempo;            // for the side to move
+    // A knight or bishop on the enemy's half, guarded by an own pawn, where no enemy pawn
+    // can ever chase it.
+    Pair knight_outpost;
+    Pair bishop_outpost;
+    Pair minor_behind_pawn;  // a knight or bishop with an own pawn just in front
+    Pair rook_seventh;       // a rook on the seventh rank, holding enemy pawns or the king
+    Pair safe_check[7];      // a check the piece can give on a square the enemy does not guard
     // King danger, which grows with the square of the attack on the king's zone and so is
     // not one of the pairs: units per attacker by piece code, and the scale.
     std::int32_t king_attack_units[7];

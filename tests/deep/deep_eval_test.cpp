@@ -46,6 +46,43 @@ TEST(DeepEval, KnowsWhatMaterialCannotWin) {
     }
 }
 
+// How often each term counts for white less how often for black, as the trace sees it: each
+// case a position where the term is met, or just missed (with a pawn on the board, so that the
+// evaluation does not end early in an ending nobody can win).
+TEST(DeepEval, CountsEachTermWhereItIsMet) {
+    const deep::Eval_weights& w = deep::eval_weights;
+    struct Case {
+        const char* fen;
+        const deep::Pair& term;
+        int count;
+    };
+    const Case cases[] = {
+        // A knight on d5 guarded by the c4 pawn, and no black pawn that could chase it.
+        {"4k3/8/8/3N4/2P5/8/8/4K3 w - - 0 1", w.knight_outpost, 1},
+        {"4k3/4p3/8/3N4/2P5/8/8/4K3 w - - 0 1", w.knight_outpost, 0},
+        {"4k3/8/8/3N4/8/8/P7/4K3 w - - 0 1", w.knight_outpost, 0},  // unguarded
+        {"4k3/8/8/3B4/2P5/8/8/4K3 w - - 0 1", w.bishop_outpost, 1},
+        // Black's outpost on e4, guarded by the d5 pawn.
+        {"4k3/8/8/3p4/4n3/8/8/4K3 w - - 0 1", w.knight_outpost, -1},
+        {"4k3/8/8/8/3P4/3N4/8/4K3 w - - 0 1", w.minor_behind_pawn, 1},
+        {"4k3/R7/8/8/8/8/8/4K3 w - - 0 1", w.rook_seventh, 1},
+        {"8/R7/4k3/8/8/8/8/4K3 w - - 0 1", w.rook_seventh, 0},
+        {"8/R3p3/4k3/8/8/8/8/4K3 w - - 0 1", w.rook_seventh, 1},
+        // Black's queen can check from a5, which nothing of white's guards.
+        {"4k3/8/8/8/8/8/q7/4K3 w - - 0 1", w.safe_check[Queen], -1},
+        // The knight checks from c2 or d3; the rook on c3 guards both.
+        {"4k3/7p/8/8/1n6/8/8/4K3 w - - 0 1", w.safe_check[Knight], -1},
+        {"4k3/7p/8/8/1n6/2R5/8/4K3 w - - 0 1", w.safe_check[Knight], 0},
+    };
+    for (const Case& c : cases) {
+        deep::Eval_trace trace{};
+        deep::eval_trace = &trace;
+        deep::Evaluate_white(Board(c.fen));
+        deep::eval_trace = nullptr;
+        EXPECT_EQ(trace.counts[deep::Pair_index(w, c.term)], c.count) << c.fen;
+    }
+}
+
 // The tuner rebuilds each evaluation from its trace; any term the trace misses, or counts with
 // the wrong sign, shows here.
 TEST(DeepEval, TheTraceAddsUpToTheEvaluation) {
