@@ -306,6 +306,8 @@ void Search_setup(Bitboard& b, const Game_record& game, const Deep_request& requ
     run.show_wdl = request.show_wdl;
     run.table_pieces = Tables_pieces();
     run.node_limit = request.nodes;
+    run.shared_node_limit = request.threads > 1 ? request.nodes : -1;
+    run.threads = request.threads > 1 ? request.threads : 1;
     const Time_plan plan = Time_plan_of(request);
     run.soft_ms = plan.soft_ms;
     run.hard_ms = plan.hard_ms;
@@ -367,6 +369,8 @@ void Helper_work(int index) {
     request.multi_pv = 1;
     request.nodes = request.move_time = request.own_clock = -1;
     Search_setup(b, helper_game, request);
+    run.shared_node_limit = helper_request.threads > 1 ? helper_request.nodes : -1;
+    run.threads = helper_request.threads;
     run.helper = true;
     run.helper_index = index;
     run.first_depth = 1 + (index & 1);

@@ -22,6 +22,9 @@ namespace {
 // Nodes between two looks at the limits, and looks at the limits between two at input: the
 // clock costs little, a look at input a system call.
 constexpr std::int32_t Look_interval = 1024;
+// On several threads under a node limit each thread looks more often: a thread may have counted
+// up to this many nodes since it last published its count, which the others allow for.
+constexpr std::int32_t Shared_look_interval = 256;
 constexpr std::int32_t Input_interval = 4;
 
 char input_line[Line_capacity];
@@ -70,15 +73,35 @@ void Wait_for_stop(bool infinite) {
     }
 }
 
+namespace {
+
+// Whether the threads together may reach the shared node limit before they look again.
+bool Shared_limit_near() {
+    std::int64_t published = 0;
+    for (int k = 0; k < run.threads && k < Platform_threads_max; ++k)
+        published += helper_nodes[k].load(std::memory_order_relaxed);
+    return published + std::int64_t{run.threads} * Shared_look_interval >= run.shared_node_limit;
+}
+
+}  // namespace
+
 void Look_at_limits() {
     std::int32_t next = Look_interval;
     if (run.helper) {
         helper_nodes[run.helper_index].store(run.nodes, std::memory_order_relaxed);
         if (helpers_stop.load(std::memory_order_relaxed)) run.stop = true;
+        if (run.shared_node_limit >= 0) {
+            if (Shared_limit_near()) run.stop = true;
+            next = Shared_look_interval;
+        }
         run.look_count = next;
         return;
     }
-    if (run.node_limit >= 0) {
+    if (run.node_limit >= 0 && helper_count > 0) {
+        helper_nodes[0].store(run.nodes, std::memory_order_relaxed);
+        if (Shared_limit_near()) run.stop = true;
+        next = Shared_look_interval;
+    } else if (run.node_limit >= 0) {
         const std::int64_t nodes = Total_nodes();
         if (nodes >= run.node_limit) run.stop = true;
         const std::int64_t left = run.node_limit - nodes;

@@ -34,6 +34,9 @@ struct Search_run {
     std::int32_t first_depth;
     std::int32_t table_pieces;  // the most pieces the endgame tables hold; 0 with none open
     std::int64_t node_limit;    // -1: none
+    // A node limit of a search on several threads, which every thread holds to together.
+    std::int64_t shared_node_limit;  // -1: none
+    std::int32_t threads;            // of the search, the main thread included
     // A search with no limit of its own: it ends when input ends, since nobody is left to send
     // "stop", and when the GUI has gone on to its next command.
     bool end_of_input_stops;
@@ -52,6 +55,8 @@ extern constinit thread_local std::int32_t key_base;  // index of the root's key
 // The helpers of the search running now, and what they share with its main thread.
 extern std::int32_t helper_count;
 extern std::atomic<bool> helpers_stop;
+// Each helper's node count as it last published it, and the main thread's in the first entry
+// while helpers run.
 extern std::atomic<std::int64_t> helper_nodes[Platform_threads_max];
 
 // The nodes of the search so far: the main thread's and its helpers'.

@@ -187,6 +187,19 @@ TEST(Threads, TheDeepSearchOnSeveralThreadsKeepsToItsLimits) {
             nodes = std::stoll(Value_after(line, "nodes"));
     EXPECT_GT(nodes, 0) << running.output;
     EXPECT_LE(nodes, 300000) << running.output;
+    // Smaller limits, each ending somewhere else in an iteration: the count the threads have
+    // not yet told each other may not carry the last line past the limit either.
+    for (long long limit = 20000; limit <= 200000; limit += 15000) {
+        const std::size_t from = running.output.size();
+        running.engine.Write("ucinewgame\n" + position + "go nodes " + std::to_string(limit) +
+                             "\n");
+        ASSERT_TRUE(running.Read_until("bestmove", 20000)) << running.output;
+        long long last = 0;
+        for (const std::string& line : Split_lines(running.output.substr(from)))
+            if (line.rfind("info depth", 0) == 0 && line.find(" nodes ") != std::string::npos)
+                last = std::stoll(Value_after(line, "nodes"));
+        EXPECT_LE(last, limit) << running.output.substr(from);
+    }
 
     running.engine.Write("go movetime 500\n");
     const long long timed = running.Ms_until("bestmove", 5000);
