@@ -122,9 +122,7 @@ inline void Add(Pair& p, const Pair& weight, int count = 1) {
 // What one side's pieces attack, filled while its terms are counted and read by the other's.
 struct Side_attacks {
     Bitmask pawns;
-    Bitmask all;  // every piece, pawns and king included
-    Bitmask by_minor;
-    Bitmask by_rook;
+    Bitmask all;          // every piece, pawns and king included
     Bitmask by_piece[7];  // by piece code, knights to queens
 };
 
@@ -173,7 +171,6 @@ Pair Pieces_terms(const Bitboard& b, Eval_state& st) {
         Add<Us>(p, w.square[Knight][Relative_square<Us>(s)]);
         Add<Us>(p, w.knight_mobility[Bit_count(reach & open)]);
         if (outpost(s)) Add<Us>(p, w.knight_outpost);
-        att.by_minor |= reach;
         att.by_piece[Knight] |= reach;
         att.all |= reach;
         zone_hit(reach, Knight);
@@ -185,7 +182,6 @@ Pair Pieces_terms(const Bitboard& b, Eval_state& st) {
         Add<Us>(p, w.square[Bishop][Relative_square<Us>(s)]);
         Add<Us>(p, w.bishop_mobility[Bit_count(reach & open)]);
         if (outpost(s)) Add<Us>(p, w.bishop_outpost);
-        att.by_minor |= reach;
         att.by_piece[Bishop] |= reach;
         att.all |= reach;
         zone_hit(reach, Bishop);
@@ -203,7 +199,6 @@ Pair Pieces_terms(const Bitboard& b, Eval_state& st) {
             const Bitmask eighth = Rank_mask(Us == White ? 7 : 0);
             if ((seventh & their[Pawn]) || (eighth & their[King])) Add<Us>(p, w.rook_seventh);
         }
-        att.by_rook |= reach;
         att.by_piece[Rook] |= reach;
         att.all |= reach;
         zone_hit(reach, Rook);
@@ -315,8 +310,9 @@ Pair Threat_terms(const Bitboard& b, const Eval_state& st) {
     Pair p{0, 0};
     const Bitmask pieces = their[Knight] | their[Bishop] | their[Rook] | their[Queen];
     Add<Us>(p, w.pawn_threat, Bit_count(att.pawns & pieces));
-    Add<Us>(p, w.minor_threat, Bit_count(att.by_minor & (their[Rook] | their[Queen])));
-    Add<Us>(p, w.rook_threat, Bit_count(att.by_rook & their[Queen]));
+    const Bitmask by_minor = att.by_piece[Knight] | att.by_piece[Bishop];
+    Add<Us>(p, w.minor_threat, Bit_count(by_minor & (their[Rook] | their[Queen])));
+    Add<Us>(p, w.rook_threat, Bit_count(att.by_piece[Rook] & their[Queen]));
     const Bitmask defended = st.attacks[Them].all | st.attacks[Them].pawns;
     Add<Us>(p, w.hanging, Bit_count(att.all & pieces & ~defended));
     return p;

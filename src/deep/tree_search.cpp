@@ -197,6 +197,13 @@ inline int Fifty_damped(int eval, int halfmove) {
     return halfmove >= 100 ? 0 : eval * (100 - halfmove) / 30;
 }
 
+// The static score a node of this ply searches from: corrected, then faded by the fifty-move
+// count.
+template <Color Us>
+inline int Static_score(const Bitboard& b, int raw, int ply) {
+    return Fifty_damped(Corrected<Us>(b, raw), frames[ply].halfmove);
+}
+
 // A searched score the bound shows to differ from the static one moves the structure's entry
 // towards that difference, the more the deeper the search.
 template <Color Us>
@@ -253,7 +260,7 @@ int Quiesce(Bitboard& b, int alpha, int beta, int ply, int capture_ply) {
     int stand = 0;
     if (!in_check) {
         raw = probe.hit ? probe.eval : Evaluate<Us>(b);
-        stand = Fifty_damped(Corrected<Us>(b, raw), frames[ply].halfmove);
+        stand = Static_score<Us>(b, raw, ply);
         if (stand >= beta) return stand;
         if (stand > alpha) alpha = stand;
         best = stand;
@@ -369,7 +376,7 @@ int Search(Bitboard& b, int alpha, int beta, int depth, int ply, bool cut_node, 
         eval = frames[ply].static_eval = -Score_infinite;
     } else {
         raw = probe.hit ? probe.eval : Evaluate<Us>(b);
-        eval = frames[ply].static_eval = Fifty_damped(Corrected<Us>(b, raw), frames[ply].halfmove);
+        eval = frames[ply].static_eval = Static_score<Us>(b, raw, ply);
     }
     const bool improving = !in_check && ply >= 2 && eval > frames[ply - 2].static_eval;
     // The table's score is a better guess than the static one when its bound allows.

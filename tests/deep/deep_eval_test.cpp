@@ -65,14 +65,15 @@ TEST(DeepEval, CountsEachTermWhereItIsMet) {
         // Black's outpost on e4, guarded by the d5 pawn.
         {"4k3/8/8/3p4/4n3/8/8/4K3 w - - 0 1", w.knight_outpost, -1},
         {"4k3/8/8/8/3P4/3N4/8/4K3 w - - 0 1", w.minor_behind_pawn, 1},
-        {"4k3/R7/8/8/8/8/8/4K3 w - - 0 1", w.rook_seventh, 1},
-        {"8/R7/4k3/8/8/8/8/4K3 w - - 0 1", w.rook_seventh, 0},
-        {"8/R3p3/4k3/8/8/8/8/4K3 w - - 0 1", w.rook_seventh, 1},
+        // A rook on h7: the black king on the eighth, then neither king nor pawn, then a pawn.
+        {"4k3/7R/8/8/8/8/8/4K3 w - - 0 1", w.rook_seventh, 1},
+        {"8/7R/4k3/8/8/8/8/4K3 w - - 0 1", w.rook_seventh, 0},
+        {"8/4p2R/4k3/8/8/8/8/4K3 w - - 0 1", w.rook_seventh, 1},
         // Black's queen can check from a5, which nothing of white's guards.
         {"4k3/8/8/8/8/8/q7/4K3 w - - 0 1", w.safe_check[Queen], -1},
-        // The knight checks from c2 or d3; the rook on c3 guards both.
+        // The knight checks from c2 or d3; the rooks on h2 and h3 guard both.
         {"4k3/7p/8/8/1n6/8/8/4K3 w - - 0 1", w.safe_check[Knight], -1},
-        {"4k3/7p/8/8/1n6/2R5/8/4K3 w - - 0 1", w.safe_check[Knight], 0},
+        {"4k3/7p/8/8/1n6/7R/7R/4K3 w - - 0 1", w.safe_check[Knight], 0},
     };
     for (const Case& c : cases) {
         deep::Eval_trace trace{};
