@@ -166,35 +166,46 @@ Reviewed_position Classic_review(const Bitboard& position, const std::string& mo
     return {Classic_white_score(root_lines.lines[0].score), root_lines.lines[0].move};
 }
 
-// The score of every position of the game, from its start to after its last move.
+// The score of every position of the game, from its start to after its last move. The
+// positions are searched from the last to the first, so that each search finds in the table
+// what the searches of the positions after it learnt about the line the game took.
 std::vector<Reviewed_position> Review_positions(const Pgn_line& line,
                                                 const Review_options& options) {
-    std::vector<Reviewed_position> positions;
     // Without a move to judge, no position needs a score.
-    if (line.moves.empty()) return positions;
-    Bitboard b = line.start;
-    deep::Game_record record{};
-    record.halfmove_clock = line.halfmove_clock;
-    std::string moves_text;
-    if (!options.classic) deep::Deep_new_game();
+    if (line.moves.empty()) return {};
+    struct Game_point {
+        Bitboard board;
+        deep::Game_record record;
+        std::string moves_text;
+    };
+    std::vector<Game_point> points;
+    points.reserve(line.moves.size() + 1);
+    Game_point point{line.start, deep::Game_record{}, std::string{}};
+    point.record.halfmove_clock = line.halfmove_clock;
     for (std::size_t ply = 0;; ++ply) {
+        points.push_back(point);
+        if (ply == line.moves.size()) break;
+        const Move move = line.moves[ply];
+        deep::Game_record_push(point.record, deep::Game_key(point.board),
+                               deep::Is_irreversible(move));
+        Output_text text{};
+        Append_move(text, move);
+        if (!point.moves_text.empty()) point.moves_text += ' ';
+        point.moves_text.append(text.data, text.length);
+        Move_play(point.board, move);
+    }
+    std::vector<Reviewed_position> positions(points.size());
+    if (!options.classic) deep::Deep_new_game();
+    for (std::size_t ply = points.size(); ply-- > 0;) {
+        Bitboard& b = points[ply].board;
         const bool white = b.colour_move == 1;
         if (Legal_move_list(b).empty()) {
             // The game is over: a mate is a certain result, and a stalemate a draw.
-            positions.push_back(
-                {Side_in_check(b) ? Mate_score(!white, 0) : Centipawns(0), Move{0}});
+            positions[ply] = {Side_in_check(b) ? Mate_score(!white, 0) : Centipawns(0), Move{0}};
         } else {
-            positions.push_back(options.classic ? Classic_review(b, moves_text, options)
-                                                : Deep_review(b, record, options));
+            positions[ply] = options.classic ? Classic_review(b, points[ply].moves_text, options)
+                                             : Deep_review(b, points[ply].record, options);
         }
-        if (ply == line.moves.size()) break;
-        const Move move = line.moves[ply];
-        deep::Game_record_push(record, deep::Game_key(b), deep::Is_irreversible(move));
-        Output_text text{};
-        Append_move(text, move);
-        if (!moves_text.empty()) moves_text += ' ';
-        moves_text.append(text.data, text.length);
-        Move_play(b, move);
     }
     return positions;
 }

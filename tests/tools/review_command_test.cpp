@@ -257,6 +257,26 @@ TEST(ReviewCommand, ReviewsEachGameInOrderFromItsStart) {
     EXPECT_TRUE(summaries[3].starts_with("Black: "));
 }
 
+// White gives the queen and mates in seven moves more. A search of the position before the
+// sacrifice alone, within so few nodes, sees only the queen lost; a review that has already
+// searched the positions after it, which the game plays out to the mate, sees the mate.
+TEST(ReviewCommand, ASacrificeTheGameMatesWithIsSeenThroughTheMovesAfterIt) {
+    const Pgn_file game("sacrifice",
+                        "[Event \"London\"]\n[White \"Lasker, Edward\"]\n"
+                        "[Black \"Thomas, George Alan\"]\n[Result \"1-0\"]\n\n"
+                        "1. d4 e6 2. Nf3 f5 3. Nc3 Nf6 4. Bg5 Be7 5. Bxf6 Bxf6 6. e4 fxe4 "
+                        "7. Nxe4 b6 8. Ne5 O-O 9. Bd3 Bb7 10. Qh5 Qe7 11. Qxh7+ Kxh7 "
+                        "12. Nxf6+ Kh6 13. Neg4+ Kg5 14. h4+ Kf4 15. g3+ Kf3 16. Be2+ Kg2 "
+                        "17. Rh2+ Kg1 18. Kd2# 1-0\n");
+    const Review_run run = Run_tool({"review", game.path, "--nodes", "2000", "--search", "deep"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::vector<Judged> moves = Main_line(Movetext_of(run.output, 0));
+    ASSERT_EQ(moves.size(), 35u) << run.output;
+    EXPECT_EQ(moves[20].san, "Qxh7+") << run.output;
+    EXPECT_TRUE(moves[20].eval.starts_with("#") && moves[20].eval[1] != '-') << moves[20].eval;
+    EXPECT_EQ(Tags_of(Games_of(run.output)[0]).at("WhiteBlunders"), "0");
+}
+
 TEST(ReviewCommand, TheSameNodesGiveTheSameReview) {
     const Pgn_file game("same", "1. d4 d5 2. c4 e6 3. Nc3 Nf6 4. Bg5 Be7 *\n");
     const std::string& path = game.path;

@@ -61,16 +61,18 @@ export async function scorePosition(engine, startFen, uciMoves, nodes) {
 }
 
 /**
- * Searches the positions of a game, from its start to its last move: for each, the score from
- * White's side and the engine's best move (UCI and SAN; null where the game is over).
- * `progress(done, total)` follows each position. Resolves with the positions, or null when
- * `token.cancelled` was set (the engine's search is cancelled with it) or the engine ended.
+ * Searches the positions of a game, from its last move back to its start, so that each search
+ * finds in the engine's table what the searches after it learnt about the line the game took:
+ * for each, the score from White's side and the engine's best move (UCI and SAN; null where the
+ * game is over). `progress(done, total)` follows each position. Resolves with the positions in
+ * the game's order, or null when `token.cancelled` was set (the engine's search is cancelled
+ * with it) or the engine ended.
  */
 export async function searchPositions(engine, game, nodes, progress, token) {
     const uci = game.uciMoves();
-    const positions = [];
+    const positions = new Array(uci.length + 1);
     engine.setOptions({...FULL_STRENGTH_OPTIONS, MultiPV: 1});
-    for (let ply = 0; ply <= uci.length; ply++) {
+    for (let ply = uci.length; ply >= 0; ply--) {
         if (token.cancelled) {
             return null;
         }
@@ -78,7 +80,7 @@ export async function searchPositions(engine, game, nodes, progress, token) {
         const chess = new Chess(fen);
         const over = finalScore(chess);
         if (over && (ply === uci.length || chess.isCheckmate() || chess.isStalemate())) {
-            positions.push({score: over, best: null, bestSan: null});
+            positions[ply] = {score: over, best: null, bestSan: null};
         } else {
             const infos = [];
             const best = await engine.go(game.fromStart ? null : game.startFen, uci.slice(0, ply),
@@ -89,9 +91,9 @@ export async function searchPositions(engine, game, nodes, progress, token) {
             // The score of the move the engine chose, from its latest line that starts with it.
             const info = infos.findLast((line) => line.pv[0] === best) || infos.at(-1);
             const score = info ? whiteScore(info.score, chess.turn()) : {kind: "cp", value: 0};
-            positions.push({score, best, bestSan: sanOf(fen, best)});
+            positions[ply] = {score, best, bestSan: sanOf(fen, best)};
         }
-        progress(ply + 1, uci.length + 1);
+        progress(uci.length + 1 - ply, uci.length + 1);
     }
     return positions;
 }

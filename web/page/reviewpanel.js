@@ -61,7 +61,8 @@ export class Reviews {
         const thresholds = JUDGEMENTS.slice().reverse()
             .map(({label, sign, drop}) => `${label.toLowerCase()} (${sign}) ${drop}`).join(", ");
         this.ctx.$("review-method").textContent = `The engine's ${judgingSearch(this.ctx.engine)} searches every ` +
-            `position of the game for ${REVIEW_NODES.toLocaleString("en-US")} nodes. A move is marked when it lowers ` +
+            `position of the game for ${REVIEW_NODES.toLocaleString("en-US")} nodes, from the last back to the first, ` +
+            `so that each search knows what the game went on to show. A move is marked when it lowers ` +
             `its side's winning chances, against the engine's best move there, by at least these percentage points: ` +
             `${thresholds}.`;
     }
