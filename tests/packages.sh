@@ -44,7 +44,7 @@ uci_session() {
     local pid=$engine_PID
     printf 'uci\n' >&"${engine[1]}"
     read_until '^uciok $'
-    [[ $transcript == $'id name Tovek_1_0_Beta \nid author Ostravel\noption name Hash type spin default 32 min 1 max 1024\noption name MultiPV type spin default 1 min 1 max 256\noption name UCI_LimitStrength type check default false\noption name UCI_Elo type spin default 1500 min 600 max 2250\noption name Search type combo default Classic var Classic var Deep\noption name Move Overhead type spin default 10 min 0 max 5000\noption name Threads type spin default 1 min 1 max 256\noption name Ponder type check default false\noption name SyzygyPath type string default <empty>\noption name UCI_ShowWDL type check default false\noption name UCI_Chess960 type check default false\noption name OwnBook type check default true\nuciok \n' ]] ||
+    [[ $transcript == $'id name Tovek_1_0_Beta \nid author Ostravel\noption name Hash type spin default 32 min 1 max 1024\noption name MultiPV type spin default 1 min 1 max 256\noption name UCI_LimitStrength type check default false\noption name UCI_Elo type spin default 1500 min 600 max 2300\noption name Search type combo default Classic var Classic var Deep\noption name Move Overhead type spin default 10 min 0 max 5000\noption name Threads type spin default 1 min 1 max 256\noption name Ponder type check default false\noption name SyzygyPath type string default <empty>\noption name UCI_ShowWDL type check default false\noption name UCI_Chess960 type check default false\noption name OwnBook type check default true\nuciok \n' ]] ||
         fail "unexpected answer to uci:"$'\n'"$transcript"
 
     transcript=""

@@ -44,14 +44,16 @@ constexpr Strength_point Scale[] = {
 // The deep search's points, measured as the classic levels were, against Debian's stockfish at
 // the same UCI_Elo in games of 10 s + 0.1 s: only its nodes limit it. 20,000 nodes a move played
 // at 1875, 80,000 at 2027 and 131,000 at about 2150; 196,000 scored 35 % against stockfish at
-// 2249, so the last steps below the top need more: 320,000 nodes just below it scored 51.5 %
-// there. The top itself is full strength, which no node count limits. The point at 1900 lies on
-// the line of the first two.
+// 2249, so the last steps need more: 320,000 nodes scored 50 % there. Stockfish is a good deal
+// stronger a little above that: 370,000 nodes scored 33 % against it at 2275, 580,000 nodes
+// 47 %, and full strength 50 % against it at 2300. The top itself is full strength, which no
+// node count limits. The point at 1900 lies on the line of the first two.
 constexpr Strength_point Deep_scale[] = {
     {Elo_classic_full, 14.6, 0, 1, 0},
     {2025, 16.3, 0, 1, 0},
     {2150, 17.0, 0, 1, 0},
-    {Elo_max, 18.3, 0, 1, 0},
+    {2250, 18.3, 0, 1, 0},
+    {Elo_max, 20.0, 0, 1, 0},
 };
 
 // The plan between the two points of a scale about a rating within it.

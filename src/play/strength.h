@@ -13,7 +13,7 @@
 // the deep search's full strength.
 inline constexpr std::int32_t Elo_min = 600;
 inline constexpr std::int32_t Elo_classic_full = 1900;
-inline constexpr std::int32_t Elo_max = 2250;
+inline constexpr std::int32_t Elo_max = 2300;
 inline constexpr std::int32_t Elo_default = 1500;
 
 // The classic search's plan for a rating up to its full strength (a higher one is taken as that).
