@@ -173,16 +173,20 @@ std::vector<Reviewed_position> Review_positions(const Pgn_line& line,
                                                 const Review_options& options) {
     // Without a move to judge, no position needs a score.
     if (line.moves.empty()) return {};
+    // Each position with the record of those before it and the length of the moves' text
+    // that leads to it, a beginning of the whole game's.
     struct Game_point {
         Bitboard board;
         deep::Game_record record;
-        std::string moves_text;
+        std::size_t moves_length;
     };
     std::vector<Game_point> points;
     points.reserve(line.moves.size() + 1);
-    Game_point point{line.start, deep::Game_record{}, std::string{}};
+    std::string moves_text;
+    Game_point point{line.start, deep::Game_record{}, 0};
     point.record.halfmove_clock = line.halfmove_clock;
     for (std::size_t ply = 0;; ++ply) {
+        point.moves_length = moves_text.size();
         points.push_back(point);
         if (ply == line.moves.size()) break;
         const Move move = line.moves[ply];
@@ -190,8 +194,8 @@ std::vector<Reviewed_position> Review_positions(const Pgn_line& line,
                                deep::Is_irreversible(move));
         Output_text text{};
         Append_move(text, move);
-        if (!point.moves_text.empty()) point.moves_text += ' ';
-        point.moves_text.append(text.data, text.length);
+        if (!moves_text.empty()) moves_text += ' ';
+        moves_text.append(text.data, text.length);
         Move_play(point.board, move);
     }
     std::vector<Reviewed_position> positions(points.size());
@@ -203,8 +207,10 @@ std::vector<Reviewed_position> Review_positions(const Pgn_line& line,
             // The game is over: a mate is a certain result, and a stalemate a draw.
             positions[ply] = {Side_in_check(b) ? Mate_score(!white, 0) : Centipawns(0), Move{0}};
         } else {
-            positions[ply] = options.classic ? Classic_review(b, points[ply].moves_text, options)
-                                             : Deep_review(b, points[ply].record, options);
+            positions[ply] =
+                options.classic
+                    ? Classic_review(b, moves_text.substr(0, points[ply].moves_length), options)
+                    : Deep_review(b, points[ply].record, options);
         }
     }
     return positions;

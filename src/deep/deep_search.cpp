@@ -369,8 +369,8 @@ void Helper_work(int index) {
     request.multi_pv = 1;
     request.nodes = request.move_time = request.own_clock = -1;
     Search_setup(b, helper_game, request);
-    run.shared_node_limit = helper_request.threads > 1 ? helper_request.nodes : -1;
-    run.threads = helper_request.threads;
+    // Its own request has no node limit: the main thread's is the one all threads share.
+    run.shared_node_limit = helper_request.nodes;
     run.helper = true;
     run.helper_index = index;
     run.first_depth = 1 + (index & 1);
