@@ -333,14 +333,14 @@ void Search_setup(Bitboard& b, const Game_record& game, const Deep_request& requ
     Move_tables& tables = Tables_of_thread();
     for (auto& side : tables.history)
         for (auto& from : side)
-            for (std::int32_t& h : from)
-                h /= 2;
+            for (std::int16_t& h : from)
+                h = static_cast<std::int16_t>(h / 2);
     for (auto* table : {&tables.answer_history, &tables.follow_history})
         for (auto& piece : *table)
             for (auto& square : piece)
                 for (auto& row : square)
-                    for (std::int32_t& h : row)
-                        h /= 2;
+                    for (std::int16_t& h : row)
+                        h = static_cast<std::int16_t>(h / 2);
     std::memset(tables.killers, 0, sizeof tables.killers);
 
     key_base = game.count;

@@ -10,13 +10,13 @@
 namespace deep {
 
 struct Move_tables {
-    std::int32_t history[2][64][64];  // by side, from and to
+    std::int16_t history[2][64][64];  // by side, from and to
     Move killers[Max_search_ply + 2][2];
     Move counter[2][7][64];  // by the side answering, the piece and square of the last move
     // Quiet moves by what they answer (the last move) and by what they follow up (the mover's
     // own move before it): by that move's piece and square, then their own.
-    std::int32_t answer_history[7][64][7][64];
-    std::int32_t follow_history[7][64][7][64];
+    std::int16_t answer_history[7][64][7][64];
+    std::int16_t follow_history[7][64][7][64];
     // How far searches found the static evaluation off, by side and pawn structure, in
     // 1/Correction_grain centipawns: the evaluation misjudges some structures the same way
     // wherever the pieces stand.
@@ -37,12 +37,14 @@ inline Move_tables& Tables_of_thread() {
     return *thread_tables;
 }
 
+// Every history entry stays within History_max either way, so half-width entries hold it: the
+// tables are read for every quiet move, and the smaller they are the more of them the cache keeps.
 inline constexpr std::int32_t History_max = 16384;
 
 // A bonus or malus that shrinks as the entry nears its bound.
-inline void History_update(std::int32_t& entry, int bonus) {
+inline void History_update(std::int16_t& entry, int bonus) {
     const int magnitude = bonus < 0 ? -bonus : bonus;
-    entry += bonus - entry * magnitude / History_max;
+    entry = static_cast<std::int16_t>(entry + bonus - entry * magnitude / History_max);
 }
 
 inline constexpr std::int32_t Correction_grain = 256;

@@ -66,11 +66,11 @@ constexpr int victim_order[7] = {0, 1, 3, 3, 5, 9, 0};
 // The entries of the two move-pair histories a quiet move of this ply reads and writes; a
 // spare row where there is no earlier move.
 struct Pair_histories {
-    std::int32_t (*answer)[64];
-    std::int32_t (*follow)[64];
+    std::int16_t (*answer)[64];
+    std::int16_t (*follow)[64];
 };
 
-constinit thread_local std::int32_t spare_row[7][64]{};
+constinit thread_local std::int16_t spare_row[7][64]{};
 
 inline Pair_histories Pair_histories_at(int ply) {
     Pair_histories h{spare_row, spare_row};
@@ -84,7 +84,7 @@ inline Pair_histories Pair_histories_at(int ply) {
     return h;
 }
 
-inline int Quiet_score(const std::int32_t (&history)[64][64], const Pair_histories& pairs, Move m) {
+inline int Quiet_score(const std::int16_t (&history)[64][64], const Pair_histories& pairs, Move m) {
     return history[From_coord(m)][To_coord(m)] + pairs.answer[Move_name(m)][To_coord(m)] +
            pairs.follow[Move_name(m)][To_coord(m)];
 }
