@@ -417,6 +417,34 @@ int Search(Bitboard& b, int alpha, int beta, int depth, int ply, bool cut_node, 
             if (score >= beta) return score >= Mate_found ? beta : score;
         }
     }
+    Move_list list;
+    // A capture that a shallower search shows winning well beyond beta most likely wins beyond
+    // it at full depth too.
+    const int probcut_beta = beta + 200;
+    if (!pv && !in_check && !excluded && depth >= 5 && beta > -Mate_found && beta < Mate_found &&
+        !(probe.hit && probe.depth >= depth - 3 && probe.score < probcut_beta)) {
+        Generate_captures<Us>(b, list);
+        Score_moves<Us>(b, list, probe.move, ply, 0);
+        const King_safety cut_safety = King_safety_of<Us>(b, false);
+        for (int i = 0; i < list.move_count; ++i) {
+            Pick(list, i);
+            const Move m = list.moves[i];
+            if (list.scores[i] < Order_good_capture) break;
+            if (!Exchange_at_least<Us>(b, m, probcut_beta - eval)) continue;
+            Move_undo undo;
+            if (!Play_child<Us>(b, list, i, undo, cut_safety, ply)) continue;
+            int score = -Quiesce<Them>(b, -probcut_beta, -probcut_beta + 1, ply + 1);
+            if (score >= probcut_beta)
+                score = -Search<Them>(b, -probcut_beta, -probcut_beta + 1, depth - 4, ply + 1,
+                                      !cut_node);
+            Take_back<Us>(b, list, i, undo);
+            if (run.stop) return 0;
+            if (score >= probcut_beta) {
+                Table_write(key, m, score, raw, depth - 3, bound_lower, ply);
+                return score;
+            }
+        }
+    }
     // Without a move from the table this node has not been searched before: a shallower
     // search now costs little, and fills the table for the next iteration.
     if (!probe.move && depth >= 4 && (pv || cut_node)) --depth;
@@ -426,7 +454,6 @@ int Search(Bitboard& b, int alpha, int beta, int depth, int ply, bool cut_node, 
         counter = Tables_of_thread()
                       .counter[Us][frames[ply - 1].moved_piece][To_coord(frames[ply - 1].move)];
 
-    Move_list list;
     Generate_all<Us>(b, list);
     Score_moves<Us>(b, list, probe.move, ply, counter);
     const King_safety safety = King_safety_of<Us>(b, in_check);
@@ -466,6 +493,8 @@ int Search(Bitboard& b, int alpha, int beta, int depth, int ply, bool cut_node, 
                 if (depth <= 8 && legal >= (3 + depth * depth) / (improving ? 1 : 2)) continue;
                 if (depth <= 8 && eval + 90 + 110 * depth <= alpha && legal > 0) continue;
                 if (depth <= 8 && !Exchange_at_least<Us>(b, m, -50 * depth)) continue;
+                // Near the leaves, a move the histories show failing again and again.
+                if (depth <= 4 && list.scores[i] < -3000 * depth) continue;
             } else if (depth <= 6 && list.scores[i] < Order_good_capture - 1024 &&
                        !Exchange_at_least<Us>(b, m, -90 * depth)) {
                 continue;
@@ -489,6 +518,8 @@ int Search(Bitboard& b, int alpha, int beta, int depth, int ply, bool cut_node, 
                 r = Late_reduction(depth, legal);
                 if (!pv) ++r;
                 if (cut_node) ++r;
+                // Behind a capture from the table a quiet move seldom does better.
+                if (quiet && probe.move && !Is_quiet(probe.move)) ++r;
                 if (improving) --r;
                 if (gives_check) --r;
                 if (list.scores[i] >= Order_counter)
