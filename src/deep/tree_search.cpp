@@ -418,6 +418,7 @@ int Search(Bitboard& b, int alpha, int beta, int depth, int ply, bool cut_node, 
         }
     }
     Move_list list;
+    const King_safety safety = King_safety_of<Us>(b, in_check);
     // A capture that a shallower search shows winning well beyond beta most likely wins beyond
     // it at full depth too.
     const int probcut_beta = beta + 200;
@@ -425,14 +426,13 @@ int Search(Bitboard& b, int alpha, int beta, int depth, int ply, bool cut_node, 
         !(probe.hit && probe.depth >= depth - 3 && probe.score < probcut_beta)) {
         Generate_captures<Us>(b, list);
         Score_moves<Us>(b, list, probe.move, ply, 0);
-        const King_safety cut_safety = King_safety_of<Us>(b, false);
         for (int i = 0; i < list.move_count; ++i) {
             Pick(list, i);
             const Move m = list.moves[i];
             if (list.scores[i] < Order_good_capture) break;
             if (!Exchange_at_least<Us>(b, m, probcut_beta - eval)) continue;
             Move_undo undo;
-            if (!Play_child<Us>(b, list, i, undo, cut_safety, ply)) continue;
+            if (!Play_child<Us>(b, list, i, undo, safety, ply)) continue;
             int score = -Quiesce<Them>(b, -probcut_beta, -probcut_beta + 1, ply + 1);
             if (score >= probcut_beta)
                 score = -Search<Them>(b, -probcut_beta, -probcut_beta + 1, depth - 4, ply + 1,
@@ -456,7 +456,6 @@ int Search(Bitboard& b, int alpha, int beta, int depth, int ply, bool cut_node, 
 
     Generate_all<Us>(b, list);
     Score_moves<Us>(b, list, probe.move, ply, counter);
-    const King_safety safety = King_safety_of<Us>(b, in_check);
     const bool has_material = Non_pawn_of<Us>(b) > 0;
 
     const int alpha_in = alpha;
