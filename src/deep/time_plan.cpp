@@ -9,8 +9,10 @@ Time_plan Time_plan_of(const Deep_request& request) {
         // What the answer's way to the GUI leaves of the clock.
         std::int64_t left = request.own_clock - request.overhead_ms;
         if (left < 1) left = 1;
+        // Without moves to go, a fourteenth of the clock: the moves of the opening and the
+        // middlegame, which decide most games, get the most.
         const std::int64_t moves =
-            request.moves_to_go > 0 ? (request.moves_to_go < 40 ? request.moves_to_go : 40) : 18;
+            request.moves_to_go > 0 ? (request.moves_to_go < 40 ? request.moves_to_go : 40) : 14;
         std::int64_t soft = left / moves + request.own_increment;
         if (soft > left * 2 / 5) soft = left * 2 / 5;
         // A move may take more than its share when the search asks for it, never the clock.

@@ -4,6 +4,8 @@
 
 #include "deep/time_plan.h"
 
+#include "deep/deep_search.h"
+
 namespace {
 
 constexpr std::int64_t Soft = 1000;
@@ -31,6 +33,43 @@ TEST(DeepTimePlan, AFallingScoreGetsMoreTimeTheMoreItFalls) {
         const std::int64_t much = deep::Soft_as_found(Soft, steady, 120);
         EXPECT_GT(some, plain) << steady;
         EXPECT_GT(much, some) << steady;
+    }
+}
+
+// The clock's budget: a fourteenth of what is left after the overhead, or its share of the
+// moves to go, and the increment; the soft budget never past two fifths of the clock, the hard
+// limit four times it and never past half the clock (most of it for the last move before the
+// time control); a move time caps both.
+TEST(DeepTimePlan, TheClocksBudgetIsItsShareAndKeepsWithinItsBounds) {
+    struct Case {
+        const char* name;
+        std::int64_t clock, increment;
+        int moves_to_go;
+        std::int64_t move_time;
+        std::int64_t soft, hard;
+    };
+    const Case cases[] = {
+        {"ten seconds and a tenth", 10'010, 100, -1, -1, 10'000 / 14 + 100,
+         4 * (10'000 / 14 + 100)},
+        {"a second and a hundredth", 1'010, 10, -1, -1, 1'000 / 14 + 10, 4 * (1'000 / 14 + 10)},
+        {"the increment more than the clock", 510, 1'000, -1, -1, 200, 250},
+        {"twenty moves to go", 60'010, 0, 20, -1, 3'000, 12'000},
+        {"more than forty to go counts as forty", 40'010, 0, 90, -1, 1'000, 4'000},
+        {"the last move before the time control", 6'010, 0, 1, -1, 2'400, 5'400},
+        {"a move time below the budget", 10'010, 100, -1, 300, 290, 290},
+        {"a move time alone", -1, 0, -1, 300, -1, 290},
+        {"a clock already spent", 5, 0, -1, -1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        deep::Deep_request request;
+        request.own_clock = c.clock;
+        request.own_increment = c.increment;
+        request.moves_to_go = c.moves_to_go;
+        request.move_time = c.move_time;
+        request.overhead_ms = 10;
+        const deep::Time_plan plan = deep::Time_plan_of(request);
+        EXPECT_EQ(plan.soft_ms, c.soft) << c.name;
+        EXPECT_EQ(plan.hard_ms, c.hard) << c.name;
     }
 }
 
