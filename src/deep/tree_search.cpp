@@ -61,6 +61,11 @@ constexpr int Order_killer_2 = (1 << 27) + 1;
 constexpr int Order_counter = 1 << 27;
 constexpr int Order_bad_capture = -(1 << 28);
 
+// Whether an ordering score is that of a capture or promotion that does not lose by exchange.
+constexpr bool Good_capture_score(int score) {
+    return score >= Order_good_capture - 1024;
+}
+
 constexpr int victim_order[7] = {0, 1, 3, 3, 5, 9, 0};
 
 // The entries of the two move-pair histories a quiet move of this ply reads and writes; a
@@ -281,8 +286,7 @@ int Quiesce(Bitboard& b, int alpha, int beta, int ply, int capture_ply) {
         const Move m = list.moves[i];
         if (!in_check) {
             // Only captures that do not lose, and only those that may lift alpha.
-            if (list.scores[i] < Order_good_capture - 1024 && list.scores[i] != Order_table_move)
-                continue;
+            if (!Good_capture_score(list.scores[i]) && list.scores[i] != Order_table_move) continue;
             const int promotion = Promotion_piece(m);
             if (promotion && promotion != Queen) continue;
             if (!promotion && stand + exchange_value[Captured_name(m)] + 200 <= alpha) continue;
@@ -429,7 +433,7 @@ int Search(Bitboard& b, int alpha, int beta, int depth, int ply, bool cut_node, 
         for (int i = 0; i < list.move_count; ++i) {
             Pick(list, i);
             const Move m = list.moves[i];
-            if (list.scores[i] < Order_good_capture) break;
+            if (!Good_capture_score(list.scores[i])) break;
             if (!Exchange_at_least<Us>(b, m, probcut_beta - eval)) continue;
             Move_undo undo;
             if (!Play_child<Us>(b, list, i, undo, safety, ply)) continue;
@@ -457,6 +461,8 @@ int Search(Bitboard& b, int alpha, int beta, int depth, int ply, bool cut_node, 
     Generate_all<Us>(b, list);
     Score_moves<Us>(b, list, probe.move, ply, counter);
     const bool has_material = Non_pawn_of<Us>(b) > 0;
+    // Behind a capture or promotion from the table a quiet move seldom does better.
+    const bool table_move_tactical = probe.move && !Is_quiet(probe.move);
 
     const int alpha_in = alpha;
     int best = -Score_infinite;
@@ -494,7 +500,7 @@ int Search(Bitboard& b, int alpha, int beta, int depth, int ply, bool cut_node, 
                 if (depth <= 8 && !Exchange_at_least<Us>(b, m, -50 * depth)) continue;
                 // Near the leaves, a move the histories show failing again and again.
                 if (depth <= 4 && list.scores[i] < -3000 * depth) continue;
-            } else if (depth <= 6 && list.scores[i] < Order_good_capture - 1024 &&
+            } else if (depth <= 6 && !Good_capture_score(list.scores[i]) &&
                        !Exchange_at_least<Us>(b, m, -90 * depth)) {
                 continue;
             }
@@ -517,8 +523,7 @@ int Search(Bitboard& b, int alpha, int beta, int depth, int ply, bool cut_node, 
                 r = Late_reduction(depth, legal);
                 if (!pv) ++r;
                 if (cut_node) ++r;
-                // Behind a capture from the table a quiet move seldom does better.
-                if (quiet && probe.move && !Is_quiet(probe.move)) ++r;
+                if (quiet && table_move_tactical) ++r;
                 if (improving) --r;
                 if (gives_check) --r;
                 if (list.scores[i] >= Order_counter)
