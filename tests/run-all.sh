@@ -10,6 +10,15 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVEK_WERROR=ON -DTOVE
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
 
+# The review benchmark's counts, and its searches with the engine just built. Needs node and
+# `npm ci` (chess.js).
+echo "== The review benchmark (Node)"
+if command -v node >/dev/null && [[ -f node_modules/chess.js/package.json ]]; then
+    node --test tests/tools/review_judge_test.mjs
+else
+    echo "node or the npm packages are missing (Debian: nodejs; npm ci): stage skipped"
+fi
+
 # The whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer: any read or write
 # outside an array, use after free, leak, signed overflow or bad shift fails the test that caused
 # it. The engine and tool the protocol tests start are sanitized builds too.
