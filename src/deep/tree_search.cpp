@@ -529,7 +529,7 @@ int Search(Bitboard& b, int alpha, int beta, int depth, int ply, bool cut_node, 
                 if (list.scores[i] >= Order_counter)
                     r -= 2;
                 else if (quiet)
-                    r -= list.scores[i] / 12000;
+                    r -= list.scores[i] / 8000;
                 if (r < 0) r = 0;
                 if (r > new_depth - 1) r = new_depth - 1 > 0 ? new_depth - 1 : 0;
             }
