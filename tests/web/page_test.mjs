@@ -315,6 +315,8 @@ describe("the page", () => {
         await replied();
         await page.click("#resign");
         await answerConfirm(page, "yes");
+        // The dialog's answer reaches the game on its "close" event, a moment after it shuts.
+        await page.waitForFunction(() => document.getElementById("game-status").dataset.result, {timeout: 5000});
         assert.equal(await pageResult(page), "0-1");
         assert.match(await text(page, "#game-status"), /White resigns/);
         assert.match(await pagePgn(page), /^\[Result "0-1"\]$/m);
