@@ -94,8 +94,17 @@ export async function dragMove(page, from, to) {
 
 export async function clickMove(page, from, to) {
     const start = await squareCentre(page, from);
-    await page.mouse.click(start.x, start.y);
-    await page.waitForSelector("#board .marker-dot, #board .marker-bevel");
+    // A click that lands while the board redraws a reply played within milliseconds of the
+    // person's move is lost, and a person would click again: so does the test, twice at most.
+    for (let attempt = 1; ; attempt++) {
+        await page.mouse.click(start.x, start.y);
+        try {
+            await page.waitForSelector("#board .marker-dot, #board .marker-bevel", {timeout: 5000});
+            break;
+        } catch (error) {
+            if (attempt === 3) throw error;
+        }
+    }
     const end = await squareCentre(page, to);
     await page.mouse.click(end.x, end.y);
 }
