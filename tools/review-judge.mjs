@@ -13,12 +13,16 @@ import {readFileSync, writeFileSync} from "node:fs";
 import {createInterface} from "node:readline";
 import {Chess} from "chess.js";
 
+// The texts of the games of a PGN file, each from its first tag.
+function gameTexts(path) {
+    const text = readFileSync(path, "utf8").replace(/\r/g, "");
+    return text.split(/\n\s*\n(?=\[)/).filter((part) => part.trim());
+}
+
 // The games of a PGN file, as the review replays them: start, moves, result and tags.
 function readGames(path) {
-    const text = readFileSync(path, "utf8").replace(/\r/g, "");
     const games = [];
-    for (const part of text.split(/\n\s*\n(?=\[)/)) {
-        if (!part.trim()) continue;
+    for (const part of gameTexts(path)) {
         const chess = new Chess();
         chess.loadPgn(part);
         const history = chess.history({verbose: true});
@@ -143,9 +147,7 @@ function marksOf(game, scores) {
 
 // What `tovek-tool review` wrote: for each game, every move's mark and the score after it.
 function readToolReview(path, games) {
-    const text = readFileSync(path, "utf8").replace(/\r/g, "");
-    const parts = text.split(/\n\s*\n(?=\[)/).filter((part) => part.trim());
-    return parts.map((part, index) => {
+    return gameTexts(path).map((part, index) => {
         let body = part.slice(part.lastIndexOf("]\n") + 2);
         while (body.includes("(")) body = body.replace(/\([^()]*\)/g, "");
         const move = /[A-Za-z][A-Za-z0-9+#=-]*(\?\?|\?!|\?)?\s*\{ \[%eval ([^\]]+)\] \}/g;

@@ -18,10 +18,16 @@ function run(...args) {
     return {status: result.status, stdout: result.stdout, stderr: result.stderr};
 }
 
+// Runs `body` with a writer of files in a new folder, which returns each file's path (and
+// writes nothing without a text), and the folder's path.
 function inFolder(body) {
     const folder = mkdtempSync(join(tmpdir(), "review-judge-"));
+    const file = (name, text) => {
+        if (text !== undefined) writeFileSync(join(folder, name), text);
+        return join(folder, name);
+    };
     try {
-        return body(folder);
+        return body(file);
     } finally {
         rmSync(folder, {recursive: true, force: true});
     }
@@ -85,8 +91,7 @@ const figures =
     "masters' moves marked a mistake or worse that the judge passes: 1\n";
 
 test("compare counts the marks and errors of a review given as JSON or as the tool's PGN", () =>
-    inFolder((folder) => {
-        const file = (name, text) => (writeFileSync(join(folder, name), text), join(folder, name));
+    inFolder((file) => {
         const pgn = file("games.pgn", games);
         const judgePath = file("judge.json", JSON.stringify(judge));
         const json = file("review.json", JSON.stringify(review));
@@ -97,30 +102,28 @@ test("compare counts the marks and errors of a review given as JSON or as the to
     }));
 
 test("compare refuses a review whose moves are not the games'", () =>
-    inFolder((folder) => {
-        writeFileSync(join(folder, "games.pgn"), games);
-        writeFileSync(join(folder, "judge.json"), JSON.stringify(judge));
+    inFolder((file) => {
         const short = toolReview.replace("2... Nc6?? { [%eval 0.00] } (2... c5) ", "");
-        writeFileSync(join(folder, "short.pgn"), short);
-        const paths = ["games.pgn", "judge.json", "short.pgn"].map((name) => join(folder, name));
-        const result = run("compare", ...paths);
+        const result = run("compare", file("games.pgn", games), file("judge.json", JSON.stringify(judge)),
+            file("short.pgn", short));
         assert.notEqual(result.status, 0);
         assert.match(result.stderr, /short\.pgn: game 1 does not match/);
     }));
 
 test("search with the engine finds a blunder, and the mate after it is White's", () =>
-    inFolder((folder) => {
+    inFolder((file) => {
         assert.ok(existsSync(engine), `${engine} is not built`);
-        const pgn = join(folder, "blunder.pgn");
-        writeFileSync(pgn, '[Result "1-0"]\n\n1. e4 e5 2. Bc4 Nc6 3. Qh5 Nf6 4. Qxf7# 1-0\n');
-        const out = join(folder, "scores.json");
+        const pgn = file("blunder.pgn", '[Result "1-0"]\n\n1. e4 e5 2. Bc4 Nc6 3. Qh5 Nf6 4. Qxf7# 1-0\n');
+        const out = file("scores.json");
         const searched = run("search", pgn, out, engine, "--go", "depth 6", "--option", "Search=Deep");
         assert.equal(searched.status, 0, searched.stderr);
         const [scores] = JSON.parse(readFileSync(out, "utf8"));
         assert.equal(scores.length, 8);
         assert.deepEqual(scores[7], {mate: 1, best: "(none)"});
         assert.notEqual(scores[5].best, "g8f6");
-        // Judged by itself, 3...Nf6 is among its blunders, and every blunder it marks is its own.
+        // After 3...Nf6 White mates at once: Black's chances fall from the best move's to none.
+        assert.deepEqual(scores[6], {mate: 1, best: "h5f7"});
+        // Judged by itself, the game has a blunder, and every blunder it marks is its own.
         const compared = run("compare", pgn, out, out);
         assert.equal(compared.status, 0, compared.stderr);
         const [, found, of] = /blunders found (\d+) of (\d+) \(/.exec(compared.stdout);
@@ -128,11 +131,10 @@ test("search with the engine finds a blunder, and the mate after it is White's",
     }));
 
 test("search ends with a failure when the engine ends mid-game", () =>
-    inFolder((folder) => {
-        const pgn = join(folder, "game.pgn");
-        writeFileSync(pgn, '[Result "*"]\n\n1. e4 e5 *\n');
-        const result = run("search", pgn, join(folder, "out.json"), "true");
+    inFolder((file) => {
+        const pgn = file("game.pgn", '[Result "*"]\n\n1. e4 e5 *\n');
+        const result = run("search", pgn, file("out.json"), "true");
         assert.equal(result.status, 1);
         assert.match(result.stderr, /true ended/);
-        assert.ok(!existsSync(join(folder, "out.json")), "no scores written");
+        assert.ok(!existsSync(file("out.json")), "no scores written");
     }));
