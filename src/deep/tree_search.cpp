@@ -534,8 +534,14 @@ int Search(Bitboard& b, int alpha, int beta, int depth, int ply, bool cut_node, 
                 if (r > new_depth - 1) r = new_depth - 1 > 0 ? new_depth - 1 : 0;
             }
             score = -Search<Them>(b, -alpha - 1, -alpha, new_depth - r, ply + 1, true);
-            if (score > alpha && r > 0)
-                score = -Search<Them>(b, -alpha - 1, -alpha, new_depth, ply + 1, !cut_node);
+            if (score > alpha && r > 0) {
+                // A reduced move that beat alpha by far is searched deeper than the others,
+                // one that barely did a little shallower.
+                const int full =
+                    new_depth + (score > best + 50 + 10 * r) - (score < best + new_depth);
+                if (full > new_depth - r)
+                    score = -Search<Them>(b, -alpha - 1, -alpha, full, ply + 1, !cut_node);
+            }
             if (score > alpha && pv)
                 score = -Search<Them>(b, -beta, -alpha, new_depth, ply + 1, false);
         }
