@@ -187,6 +187,14 @@ inline bool Bound_decides(const Table_probe& probe, int alpha, int beta) {
            (probe.bound == bound_upper && probe.score <= alpha);
 }
 
+// The table's score where its bound shows it nearer the truth than the static one.
+inline int Table_guess(const Table_probe& probe, int eval) {
+    const bool nearer = probe.bound == bound_exact ||
+                        (probe.bound == bound_lower && probe.score > eval) ||
+                        (probe.bound == bound_upper && probe.score < eval);
+    return probe.hit && nearer ? probe.score : eval;
+}
+
 // The static evaluation with what searches of the same pawn structure found it off by.
 template <Color Us>
 inline int Corrected(const Bitboard& b, int raw) {
@@ -266,6 +274,9 @@ int Quiesce(Bitboard& b, int alpha, int beta, int ply, int capture_ply) {
     if (!in_check) {
         raw = probe.hit ? probe.eval : Evaluate<Us>(b);
         stand = Static_score<Us>(b, raw, ply);
+        // Standing pat, the table's score, where its bound allows, says more than the static one.
+        if (probe.score > -Mate_found && probe.score < Mate_found)
+            stand = Table_guess(probe, stand);
         if (stand >= beta) return stand;
         if (stand > alpha) alpha = stand;
         best = stand;
@@ -383,12 +394,7 @@ int Search(Bitboard& b, int alpha, int beta, int depth, int ply, bool cut_node, 
         eval = frames[ply].static_eval = Static_score<Us>(b, raw, ply);
     }
     const bool improving = !in_check && ply >= 2 && eval > frames[ply - 2].static_eval;
-    // The table's score is a better guess than the static one when its bound allows.
-    int guess = eval;
-    if (probe.hit && !in_check &&
-        (probe.bound == bound_exact || (probe.bound == bound_lower && probe.score > eval) ||
-         (probe.bound == bound_upper && probe.score < eval)))
-        guess = probe.score;
+    const int guess = in_check ? eval : Table_guess(probe, eval);
     frames[ply + 1].null_move = false;
     Move* const next_killers = Tables_of_thread().killers[ply + 1];
     next_killers[0] = next_killers[1] = 0;
