@@ -274,7 +274,7 @@ int Quiesce(Bitboard& b, int alpha, int beta, int ply, int capture_ply) {
     if (!in_check) {
         raw = probe.hit ? probe.eval : Evaluate<Us>(b);
         stand = Static_score<Us>(b, raw, ply);
-        // Standing pat, the table's score, where its bound allows, says more than the static one.
+        // Standing pat on the table's score where its bound says more than the static one.
         if (probe.score > -Mate_found && probe.score < Mate_found)
             stand = Table_guess(probe, stand);
         if (stand >= beta) return stand;
@@ -541,8 +541,8 @@ int Search(Bitboard& b, int alpha, int beta, int depth, int ply, bool cut_node, 
             }
             score = -Search<Them>(b, -alpha - 1, -alpha, new_depth - r, ply + 1, true);
             if (score > alpha && r > 0) {
-                // A reduced move that beat alpha by far is searched deeper than the others,
-                // one that barely did a little shallower.
+                // A reduced move that beat the best score so far by far is searched a ply
+                // deeper than the others, one that only just beat it a ply shallower.
                 const int full =
                     new_depth + (score > best + 50 + 10 * r) - (score < best + new_depth);
                 if (full > new_depth - r)
