@@ -305,6 +305,9 @@ describe("tempo", () => {
             if (await page.$("#confirm[open]")) {
                 await answerConfirm(page, "yes");
             }
+            // The dialog's answer starts the new game a moment after it shuts, and the last game
+            // said "Your move" too: its position must not be the one moved from.
+            await page.waitForFunction(() => document.querySelectorAll("#moves button").length === 0, {timeout: 5000});
             const times = [];
             for (const wanted of ["e2e4", "g1f3"]) {
                 await personToMove(page);
