@@ -28,6 +28,7 @@ struct Root_move {
     Move move;
     int score;           // of the search in progress; -Score_infinite when not yet known
     int previous_score;  // of the last finished iteration
+    std::int64_t nodes;  // the main thread's nodes under it in this search
     Deep_line line;
 };
 
@@ -74,6 +75,7 @@ void Root_moves_find(Bitboard& b, const Deep_request& request) {
         Root_move& r = root.moves[root.count++];
         r.move = m;
         r.score = r.previous_score = -Score_infinite;
+        r.nodes = 0;
         r.line.length = 1;
         r.line.moves[0] = m;
         r.line.score = -Score_infinite;
@@ -108,6 +110,7 @@ int Root_search(Bitboard& b, int alpha, int beta, int depth, int line) {
         // A long search says what it is doing; a short one has no need to.
         if (!root.silent && Clock_ms() - run.start_ms > 1000) Write_currmove(r.move, i + 1, depth);
         Single_move single(r.move);
+        const std::int64_t nodes_before = run.nodes;
         Move_undo undo;
         Make_move<Us>(b, single.list, 0, undo);
         Hash_key_update<Us>(single.list, 0, b);
@@ -130,6 +133,7 @@ int Root_search(Bitboard& b, int alpha, int beta, int depth, int line) {
         }
         Hash_key_update<Us>(single.list, 0, b);
         Unmake_move<Us>(b, single.list, 0, undo);
+        r.nodes += run.nodes - nodes_before;
         if (run.stop) return best;
         if (i == line || score > alpha) {
             r.score = score;
@@ -260,9 +264,12 @@ Deep_outcome Deepen(Bitboard& b, const Deep_request& request) {
         const int score_drop = last_score > -Mate_found ? last_score - outcome.score : 0;
         last_best = outcome.best;
         last_score = outcome.score;
+        const int effort =
+            static_cast<int>(root.moves[0].nodes * 100 / (run.nodes > 0 ? run.nodes : 1));
         if (run.soft_ms >= 0 &&
-            Iteration_would_overrun(now - run.clock_from_ms,
-                                    Soft_as_found(run.soft_ms, steady, score_drop)))
+            Iteration_would_overrun(
+                now - run.clock_from_ms,
+                Soft_by_effort(Soft_as_found(run.soft_ms, steady, score_drop), effort)))
             break;
         if (run.node_limit >= 0 && Total_nodes() >= run.node_limit) break;
     }

@@ -47,4 +47,11 @@ std::int64_t Soft_as_found(std::int64_t soft_ms, int steady, int score_drop) {
     return soft_ms * percent / 100;
 }
 
+std::int64_t Soft_by_effort(std::int64_t soft_ms, int effort) {
+    int percent = 240 - 2 * effort;
+    if (percent < 50) percent = 50;
+    if (percent > 150) percent = 150;
+    return soft_ms * percent / 100;
+}
+
 }  // namespace deep

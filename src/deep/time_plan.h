@@ -24,4 +24,8 @@ bool Iteration_would_overrun(std::int64_t elapsed_ms, std::int64_t soft_ms);
 // `steady` iterations, more just after it changed or when the score fell by `score_drop`.
 std::int64_t Soft_as_found(std::int64_t soft_ms, int steady, int score_drop);
 
+// Less of it when most of the search went to the best move (`effort` percent of the nodes),
+// more when the others took much of it.
+std::int64_t Soft_by_effort(std::int64_t soft_ms, int effort);
+
 }  // namespace deep

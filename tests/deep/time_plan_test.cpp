@@ -1,5 +1,5 @@
 // The deep search's soft budget as its iterations go: shorter while the best move stands,
-// longer just after it changed or when the score falls.
+// longer just after it changed, when the score falls, or when other moves took much of the search.
 #include <gtest/gtest.h>
 
 #include "deep/time_plan.h"
@@ -34,6 +34,22 @@ TEST(DeepTimePlan, AFallingScoreGetsMoreTimeTheMoreItFalls) {
         EXPECT_GT(some, plain) << steady;
         EXPECT_GT(much, some) << steady;
     }
+}
+
+TEST(DeepTimePlan, ABestMoveThatTookMostOfTheNodesGetsLessTime) {
+    struct Case {
+        int effort;  // percent of the nodes under the best move
+        std::int64_t soft;
+    };
+    const Case cases[] = {
+        {100, Soft / 2},    {95, Soft / 2},     {70, Soft},        {60, Soft * 6 / 5},
+        {45, Soft * 3 / 2}, {10, Soft * 3 / 2}, {0, Soft * 3 / 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(deep::Soft_by_effort(Soft, c.effort), c.soft) << c.effort;
+    for (int effort = 1; effort <= 100; ++effort)
+        EXPECT_LE(deep::Soft_by_effort(Soft, effort), deep::Soft_by_effort(Soft, effort - 1))
+            << effort;
 }
 
 // The clock's budget: a fourteenth of what is left after the overhead, or its share of the
