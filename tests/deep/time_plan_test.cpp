@@ -52,9 +52,9 @@ TEST(DeepTimePlan, ABestMoveThatTookMostOfTheNodesGetsLessTime) {
             << effort;
 }
 
-// The clock's budget: a fourteenth of what is left after the overhead, or its share of the
-// moves to go, and the increment; the soft budget never past two fifths of the clock, the hard
-// limit four times it and never past half the clock (most of it for the last move before the
+// The clock's budget: a fourteenth of what is left after the overhead and a reserve, or its share
+// of the moves to go, and the increment; the soft budget never past two fifths of the clock, the
+// hard limit four times it and never past half the clock (most of it for the last move before the
 // time control); a move time caps both.
 TEST(DeepTimePlan, TheClocksBudgetIsItsShareAndKeepsWithinItsBounds) {
     struct Case {
@@ -64,16 +64,20 @@ TEST(DeepTimePlan, TheClocksBudgetIsItsShareAndKeepsWithinItsBounds) {
         std::int64_t move_time;
         std::int64_t soft, hard;
     };
+    // The overhead, 10 ms, is kept back five times: once for the answer's way, four times as a
+    // reserve.
     const Case cases[] = {
-        {"ten seconds and a tenth", 10'010, 100, -1, -1, 10'000 / 14 + 100,
+        {"ten seconds and a tenth", 10'050, 100, -1, -1, 10'000 / 14 + 100,
          4 * (10'000 / 14 + 100)},
-        {"a second and a hundredth", 1'010, 10, -1, -1, 1'000 / 14 + 10, 4 * (1'000 / 14 + 10)},
-        {"the increment more than the clock", 510, 1'000, -1, -1, 200, 250},
-        {"twenty moves to go", 60'010, 0, 20, -1, 3'000, 12'000},
-        {"more than forty to go counts as forty", 40'010, 0, 90, -1, 1'000, 4'000},
-        {"the last move before the time control", 6'010, 0, 1, -1, 2'400, 5'400},
-        {"a move time below the budget", 10'010, 100, -1, 300, 290, 290},
+        {"a second and a hundredth", 1'050, 10, -1, -1, 1'000 / 14 + 10, 4 * (1'000 / 14 + 10)},
+        {"the increment more than the clock", 550, 1'000, -1, -1, 200, 250},
+        {"twenty moves to go", 60'050, 0, 20, -1, 3'000, 12'000},
+        {"more than forty to go counts as forty", 40'050, 0, 90, -1, 1'000, 4'000},
+        {"the last move before the time control", 6'050, 0, 1, -1, 2'400, 5'400},
+        {"a move time below the budget", 10'050, 100, -1, 300, 290, 290},
         {"a move time alone", -1, 0, -1, 300, -1, 290},
+        {"a low clock spends the increment and keeps the reserve", 100, 20, -1, -1, 20, 25},
+        {"a clock within the reserve answers at once", 50, 20, -1, -1, 1, 1},
         {"a clock already spent", 5, 0, -1, -1, 1, 1},
     };
     for (const Case& c : cases) {
