@@ -2,19 +2,26 @@
 
 namespace deep {
 
+namespace {
+
+// The clock's reserve, in move overheads.
+constexpr std::int64_t Reserve_overheads = 4;
+
+}  // namespace
+
 Time_plan Time_plan_of(const Deep_request& request) {
     Time_plan plan{-1, -1};
     if (request.infinite) return plan;
     if (request.own_clock >= 0) {
+        // What the answer's way to the GUI leaves of the clock, and a reserve of a few times that
+        // way more: with an increment a long game spends the clock down to where a move takes
+        // the increment, and then the reserve is what meets a stall of the machine.
+        std::int64_t left = request.own_clock - request.overhead_ms * (1 + Reserve_overheads);
+        if (left < 1) left = 1;
         // Without moves to go, a fourteenth of the clock: the moves of the opening and the
         // middlegame, which decide most games, get the most.
         const std::int64_t moves =
             request.moves_to_go > 0 ? (request.moves_to_go < 40 ? request.moves_to_go : 40) : 14;
-        // What the answer's way to the GUI leaves of the clock, and a reserve of four times that
-        // way more: with an increment a long game spends the clock down to where a move takes
-        // the increment, and then the reserve is what meets a stall of the machine.
-        std::int64_t left = request.own_clock - request.overhead_ms * 5;
-        if (left < 1) left = 1;
         std::int64_t soft = left / moves + request.own_increment;
         if (soft > left * 2 / 5) soft = left * 2 / 5;
         // A move may take more than its share when the search asks for it, never the clock.
